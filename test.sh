@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: a normal build, then an address and
+# undefined-behaviour sanitizer build. ZOBRA_FUZZ_SECONDS=n also runs each
+# fuzz target for n seconds.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+jobs=$(nproc)
+export PATH="$PWD/bin:$PATH"
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOBRA_SANITIZE=ON \
+      -DZOBRA_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-san -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-san -j "$jobs" --output-on-failure --timeout 600
+
+if [ -n "${ZOBRA_FUZZ_SECONDS:-}" ]; then
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOBRA_FUZZ=ON \
+        -DZOBRA_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  for f in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    name=$(basename "$f")
+    mkdir -p "build-fuzz/corpus/$name"
+    echo "== $name for ${ZOBRA_FUZZ_SECONDS}s"
+    "$f" -max_total_time="$ZOBRA_FUZZ_SECONDS" -timeout=10 "build-fuzz/corpus/$name" \
+         $( [ -d "fuzz/seeds/${name#fuzz_}" ] && echo "fuzz/seeds/${name#fuzz_}" ) 2>&1 | tail -n 3
+  done
+fi
+echo "All tests passed."
