@@ -26,9 +26,11 @@ enum Error : uint16_t {
     kErrInvalidHandle = 6,
     kErrNotEnoughMemory = 8,
     kErrInvalidDrive = 15,
+    kErrCurrentDirectory = 16,  // removing the current directory
     kErrNotSameDevice = 17,
     kErrNoMoreFiles = 18,
     kErrWriteProtect = 19,
+    kErrGeneralFailure = 31,
     kErrDiskFull = 39,
     kErrFileExists = 80,
 };
@@ -40,6 +42,10 @@ uint16_t LastError();
 
 // A stream of the C library on a DOS path; `mode` as for fopen. A text-mode
 // read (no 'b' in the mode) drops a CR before an LF; writes go out as they are.
+// On a text-mode read stream ftell and fseek work in the file's own byte
+// offsets (the dropped CRs count, as on DOS); it has no descriptor of its own
+// (fileno gives -1; GetFileTime still works), and it reads a byte per call
+// from the C library's side, so bulk reads are faster in binary mode.
 std::FILE* Fopen(const char* path, const char* mode);
 bool Remove(const char* path);
 bool Rename(const char* from, const char* to);
@@ -95,8 +101,14 @@ uint64_t DiskFree(int drive);            // bytes; 0 when unknown
 // The host path of a DOS path (an existing component matched without regard
 // to case, exactly first; the rest as given). Empty when the drive is not mapped.
 std::string ToHostPath(const char* dosPath);
-// The DOS path of a host path ("C:\..." for drive C:).
+// The DOS path of a host path ("C:\..." for drive C:, or the mapped drive
+// whose root holds it).
 std::string ToDosPath(const std::string& hostPath);
+
+// Reads ZOBRA_DRIVES and the host's working directory again: drive C: is
+// current, its directory the host's (done on first use; tests call it after
+// changing the setting).
+void Reinitialize();
 
 // ---- Console ------------------------------------------------------------------------
 
@@ -105,6 +117,9 @@ std::string ToDosPath(const std::string& hostPath);
 void Print(const char* text);
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void PrintError(const char* text);
+// Whether the console also writes the text screen (on by default; the
+// stand-alone command interpreter has no screen to show).
+void EchoToTextScreen(bool on);
 
 // ---- Clocks ------------------------------------------------------------------------
 
@@ -118,7 +133,9 @@ uint32_t Time();   // calendar time in seconds
 
 // ---- Programs and the command interpreter ---------------------------------------------
 
-// The program's path in DOS form ("C:\...\ZOBRA.EXE") from the host's argv[0].
+// The program's path in DOS form ("C:\...\ZOBRA.EXE") from the host's argv[0]:
+// the executable's real directory, and its name ZOBRA.EXE for `zobra`, any
+// other name upper-cased with .EXE added when it has no extension.
 std::string ProgramPath(const char* argv0);
 
 const char* GetEnv(const char* name);
@@ -126,7 +143,10 @@ const char* GetEnv(const char* name);
 // Runs `command` through the command interpreter (COMSPEC, else the
 // machine's own): the exit status of its last command, -1 when it cannot
 // run. After -1, ExecErrno() holds 1 no such file, 2 argument list too long,
-// 3 exec format error or 5 not enough memory.
+// 3 exec format error or 5 not enough memory; after a command that ran, 0.
+// A missing program counts as one that cannot run, also inside a batch file
+// (which goes on with its next line). RunCommand(nullptr) gives 1: there is
+// an interpreter.
 int RunCommand(const char* command);
 int ExecErrno();
 

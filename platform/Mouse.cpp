@@ -1,7 +1,169 @@
+// The mouse driver (interrupt 33h). Host motion arrives in mickeys, one per
+// host pixel; the driver keeps its own cursor inside its range and calls
+// the program's event handler synchronously, on the caller's thread.
+#include <algorithm>
+
 #include "platform/Devices.h"
+#include "platform/Input.h"
 
-namespace pc::devices {
+namespace pc {
 
-void InstallMouse(const Profile&) {}
+namespace {
 
-}  // namespace pc::devices
+constexpr uint16_t kButtonCount = 3;
+constexpr uint16_t kButtonBits = 0x07;
+
+// Condition bits of the event handler.
+constexpr uint16_t kMoved = 0x01;
+constexpr uint16_t kPressBits[3] = {0x02, 0x08, 0x20};    // left, right, middle
+constexpr uint16_t kReleaseBits[3] = {0x04, 0x10, 0x40};
+
+struct Mouse {
+    bool installed = false;
+    uint16_t buttons = 0;
+    // Running totals: they wrap at 16 bits, as the driver's counters do.
+    uint16_t mickeyX = 0, mickeyY = 0;
+    uint16_t reportedX = 0, reportedY = 0;  // function 000Bh reads since here
+    int x = 0, y = 0;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    uint16_t handlerMask = 0;
+    uint16_t handlerSegment = 0;
+    uint32_t handlerOffset = 0;
+};
+
+Mouse g_mouse;
+
+// The driver's state after function 0000h; the mickey totals stay.
+void ResetDriver(Mouse& m) {
+    m.minX = 0;
+    m.maxX = 639;
+    m.minY = 0;
+    m.maxY = 199;
+    m.x = 320;
+    m.y = 100;
+    m.handlerMask = 0;
+    m.handlerSegment = 0;
+    m.handlerOffset = 0;
+}
+
+void Clamp(Mouse& m) {
+    m.x = std::clamp(m.x, m.minX, m.maxX);
+    m.y = std::clamp(m.y, m.minY, m.maxY);
+}
+
+void SetRange(int a, int b, int* lo, int* hi) {
+    *lo = std::min(a, b);
+    *hi = std::max(a, b);
+}
+
+void CallHandler(uint16_t conditions) {
+    const Mouse& m = g_mouse;
+    conditions &= m.handlerMask;
+    if (!m.installed || conditions == 0) return;
+    Registers r;
+    r.ax(conditions);
+    r.bx(m.buttons);
+    r.cx(static_cast<uint16_t>(m.x));
+    r.dx(static_cast<uint16_t>(m.y));
+    r.si(m.mickeyX);
+    r.di(m.mickeyY);
+    r.cs = m.handlerSegment;
+    CallFar(m.handlerSegment, m.handlerOffset, r);
+}
+
+void Int33(Registers& r) {
+    Mouse& m = g_mouse;
+    if (!m.installed) {
+        // No driver: the vector leads nowhere and reset reports none.
+        if (r.ax() == 0x0000) r.ax(0);
+        return;
+    }
+    switch (r.ax()) {
+        case 0x0000:
+            ResetDriver(m);
+            r.ax(0xFFFF);
+            r.bx(kButtonCount);
+            break;
+        case 0x0001:  // show and hide: the driver's own cursor is never drawn
+        case 0x0002:
+            break;
+        case 0x0003:
+            r.bx(m.buttons);
+            r.cx(static_cast<uint16_t>(m.x));
+            r.dx(static_cast<uint16_t>(m.y));
+            break;
+        case 0x0004:
+            m.x = static_cast<int16_t>(r.cx());
+            m.y = static_cast<int16_t>(r.dx());
+            Clamp(m);
+            break;
+        case 0x0007:
+            SetRange(static_cast<int16_t>(r.cx()), static_cast<int16_t>(r.dx()), &m.minX, &m.maxX);
+            Clamp(m);
+            break;
+        case 0x0008:
+            SetRange(static_cast<int16_t>(r.cx()), static_cast<int16_t>(r.dx()), &m.minY, &m.maxY);
+            Clamp(m);
+            break;
+        case 0x000B:
+            r.cx(static_cast<uint16_t>(m.mickeyX - m.reportedX));
+            r.dx(static_cast<uint16_t>(m.mickeyY - m.reportedY));
+            m.reportedX = m.mickeyX;
+            m.reportedY = m.mickeyY;
+            break;
+        case 0x000C:
+            m.handlerMask = r.cx();
+            m.handlerSegment = r.es;
+            m.handlerOffset = r.edx;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+namespace input {
+
+void MouseMove(int dx, int dy) {
+    CurrentProfile();  // a first event builds the machine rather than being wiped by it
+    Mouse& m = g_mouse;
+    if (!m.installed || (dx == 0 && dy == 0)) return;
+    m.mickeyX = static_cast<uint16_t>(m.mickeyX + static_cast<uint16_t>(dx));
+    m.mickeyY = static_cast<uint16_t>(m.mickeyY + static_cast<uint16_t>(dy));
+    // In 64 bits, so that no host figure can overflow before the clamp.
+    m.x = static_cast<int>(std::clamp<int64_t>(int64_t(m.x) + dx, m.minX, m.maxX));
+    m.y = static_cast<int>(std::clamp<int64_t>(int64_t(m.y) + dy, m.minY, m.maxY));
+    CallHandler(kMoved);
+}
+
+void MouseButtons(uint16_t buttons) {
+    CurrentProfile();
+    Mouse& m = g_mouse;
+    buttons &= kButtonBits;
+    uint16_t changed = m.buttons ^ buttons;
+    m.buttons = buttons;
+    if (changed == 0) return;
+    uint16_t conditions = 0;
+    for (int b = 0; b < 3; ++b) {
+        if (changed & (1u << b)) conditions |= (buttons & (1u << b)) ? kPressBits[b] : kReleaseBits[b];
+    }
+    CallHandler(conditions);
+}
+
+uint16_t MouseButtonState() { return g_mouse.buttons; }
+
+}  // namespace input
+
+namespace devices {
+
+void InstallMouse(const Profile& profile) {
+    g_mouse = Mouse{};
+    g_mouse.installed = profile.mouseDriver;
+    ResetDriver(g_mouse);
+    RegisterInterrupt(0x33, Int33);
+}
+
+}  // namespace devices
+
+}  // namespace pc

@@ -14,6 +14,7 @@ void Delay(uint32_t ms);   // waits (the virtual clock advances in headless runs
 struct Tone {
     uint32_t hz;
     uint32_t ms;
+    bool operator==(const Tone&) const = default;
 };
 const std::vector<Tone>& Tones();
 void ClearTones();

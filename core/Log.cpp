@@ -1,0 +1,177 @@
+#include "core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/Globals.h"
+#include "platform/Dos.h"
+#include "platform/Speaker.h"
+
+namespace {
+
+constexpr size_t kMessageSize = 200;
+
+StartTimeRecord TakeStartTime() {
+    dos::DateTime now = dos::Now();
+    StartTimeRecord t;
+    t.day = now.day;
+    t.month = now.month;
+    t.year = now.year;
+    t.dayOfWeek = now.dayOfWeek;
+    t.hour = now.hour;
+    t.minute = now.minute;
+    t.second = now.second;
+    return t;
+}
+
+uint8_t BannerPending = 1;
+
+// A line logged while a line is being written (the file layer freeing a null
+// pointer, say) would recurse; it is dropped instead.
+bool Writing = false;
+
+void Beep() {
+    pc::Sound(1000);
+    pc::Delay(20);
+    pc::NoSound();
+}
+
+void WriteLine(const char* text) {
+    char path[dos::kMaxPath + 16];
+    int n = std::snprintf(path, sizeof path, "%sZOBRA.ERR", HomeDir);
+    std::FILE* file = nullptr;
+    if (n > 0 && static_cast<size_t>(n) < sizeof path) file = dos::Fopen(path, "a");
+    if (!file) {
+        Beep();
+        return;
+    }
+    if (BannerPending) {
+        std::fprintf(file,
+                     "\n******************\nStart at %02d:%02d:%02d on %02d.%02d.%4d\n"
+                     "******************\n",
+                     StartTime.hour, StartTime.minute, StartTime.second, StartTime.day,
+                     StartTime.month, StartTime.year);
+        BannerPending = 0;
+    }
+    std::fprintf(file, "%s\n", text);
+    std::fclose(file);
+
+    uint32_t now = dos::Time();
+    if (static_cast<uint32_t>(now - LastBeepTime) > 5) {
+        Beep();
+        LastBeepTime = now;
+    }
+}
+
+void LogText(const char* text) {
+    if (Writing) return;
+    Writing = true;
+    WriteLine(text);
+    Writing = false;
+}
+
+void* Allocate(size_t size) {
+    void* block = std::malloc(size ? size : 1);
+    if (block) {
+        ++LiveAllocations;
+    } else {
+        WriteLog("MEM: new(%ld) failed.", static_cast<long>(size));
+    }
+    return block;
+}
+
+void Release(void* block) {
+    if (!block) {
+        WriteLog("MEM: delete(NULL) called.");
+        return;
+    }
+    std::free(block);
+    --LiveAllocations;
+}
+
+}  // namespace
+
+StartTimeRecord StartTime = TakeStartTime();
+uint32_t LastBeepTime = 0;
+int32_t LiveAllocations = 0;
+
+void WriteLog(const char* format, ...) {
+    char text[kMessageSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    LogText(text);
+}
+
+int DebugLog(const char* format, ...) {
+    if (!DebugMode) return 0;
+    char text[kMessageSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    LogText(text);
+    return 0;
+}
+
+void Abort(int, const char* reason) {
+    WriteLog("ABORT: Reason [%s]", reason ? reason : "");
+    std::exit(6);
+}
+
+void PrintBanner() {
+    dos::Print("ZOBRA V2.0  interactive 3-D scene modeller\n");
+    dos::Print("Made by the ZOBRA developers.\n");
+    dos::Print("All rights reserved.\n");
+}
+
+// The global allocation operators. They live in this file beside WriteLog so
+// that every program linking the core gets them. The system's own code uses
+// the non-throwing form and tests for null; the plain form serves the
+// standard library, whose callers cannot take a null, so it ends the program.
+
+void* operator new(size_t size) {
+    void* block = Allocate(size);
+    if (!block) Abort(0, "Out of memory");
+    return block;
+}
+
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+
+void operator delete(void* block) noexcept {
+    Release(block);
+}
+
+void operator delete[](void* block) noexcept {
+    Release(block);
+}
+
+void operator delete(void* block, size_t) noexcept {
+    Release(block);
+}
+
+void operator delete[](void* block, size_t) noexcept {
+    Release(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    Release(block);
+}
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    Release(block);
+}

@@ -1,0 +1,72 @@
+// Loads arbitrary bytes as an INI file, changes it and saves it again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "platform/Dos.h"
+
+namespace {
+
+struct Scratch {
+    Scratch() {
+        host = std::filesystem::temp_directory_path() /
+               ("zobra-fuzz-inifile-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(host);
+        std::string dir = dos::ToDosPath(host.string());
+        if (dir.empty() || dir.back() != '\\') dir += '\\';
+        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.c_str());
+        file = dir + "FUZZ.INI";
+        copy = dir + "COPY.INI";
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(host, ignored);
+    }
+    std::filesystem::path host;
+    std::string file;
+    std::string copy;
+};
+
+Scratch& Place() {
+    static Scratch scratch;
+    return scratch;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Scratch& place = Place();
+    std::FILE* out = dos::Fopen(place.file.c_str(), "wb");
+    if (!out) return 0;
+    if (size) std::fwrite(data, 1, size, out);
+    std::fclose(out);
+
+    IniFile ini(place.file.c_str());
+    if (!ini.Load()) return 0;
+    // Names for the lookups come from the data's own section and key lines.
+    const char* section = "OPTIONS";
+    const char* key = "KEY";
+    for (const IniLine* line = ini.GetFirst(); line; line = ini.GetNext(line)) {
+        if (line->GetKind() == IniLine::kSection) section = line->GetKey();
+        if (line->GetKind() == IniLine::kKey) key = line->GetKey();
+    }
+    std::string sectionName = section, keyName = key;
+    if (ini.FindSection(sectionName.c_str())) {
+        char k[100], v[100];
+        for (int n = 0; n < 100000 && ini.NextKey(k, v); ++n) {
+        }
+    }
+    ini.Set(keyName.c_str(), "1", sectionName.c_str());
+    ini.Set("NEWKEY", "two words", "MISSING SECTION");
+    ini.Set(keyName.c_str(), "3", nullptr);
+    ini.Save(place.copy.c_str());
+
+    IniFile again(place.copy.c_str());
+    again.Load();
+    return 0;
+}

@@ -1,0 +1,313 @@
+// Files by DOS path. A text-mode read stream drops a CR before an LF as DOS
+// text mode does. It is a C library stream of our own over the file's
+// descriptor, unbuffered on the library's side so that ftell and fseek give
+// and take the file's own byte offsets (as on DOS, where the offset of a
+// text stream counts the CRs it dropped); the stream keeps its own buffer.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+
+#include "platform/Dos.h"
+#include "platform/DosInternal.h"
+
+namespace dos {
+
+namespace {
+
+std::map<std::FILE*, int> g_textStreams;  // stream -> its descriptor
+
+struct TextStream {
+    int fd = -1;
+    std::FILE* file = nullptr;
+    off_t start = 0;  // file offset of buffer[0]
+    size_t pos = 0;   // next byte to deliver
+    size_t len = 0;   // bytes held
+    char buffer[4096];
+};
+
+// Moves the `keep` bytes from `pos` to the front and reads more after them.
+// Returns the bytes read: 0 at the end, -1 on an error.
+ssize_t Refill(TextStream* s, size_t keep) {
+    std::memmove(s->buffer, s->buffer + s->pos, keep);
+    s->start += off_t(s->pos);
+    s->pos = 0;
+    s->len = keep;
+    ssize_t got;
+    do {
+        got = pread(s->fd, s->buffer + keep, sizeof s->buffer - keep, s->start + off_t(keep));
+        if (got < 0 && errno == ESPIPE)  // a pipe or a device has no offsets
+            got = read(s->fd, s->buffer + keep, sizeof s->buffer - keep);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) s->len += size_t(got);
+    return got;
+}
+
+ssize_t TextRead(void* cookie, char* out, size_t size) {
+    auto* s = static_cast<TextStream*>(cookie);
+    size_t done = 0;
+    while (done < size) {
+        if (s->pos == s->len) {
+            ssize_t got = Refill(s, 0);
+            if (got < 0) return done ? ssize_t(done) : -1;
+            if (got == 0) break;
+        }
+        char c = s->buffer[s->pos];
+        if (c == '\r') {
+            // A CR at the end of the buffer needs the next byte to decide.
+            if (s->pos + 1 == s->len && Refill(s, 1) < 0) return done ? ssize_t(done) : -1;
+            if (s->pos + 1 < s->len && s->buffer[s->pos + 1] == '\n') {
+                ++s->pos;
+                continue;
+            }
+        }
+        out[done++] = c;
+        ++s->pos;
+    }
+    return ssize_t(done);
+}
+
+ssize_t TextWrite(void* cookie, const char* data, size_t size) {
+    auto* s = static_cast<TextStream*>(cookie);
+    off_t here = s->start + off_t(s->pos);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t put = pwrite(s->fd, data + done, size - done, here + off_t(done));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        done += size_t(put);
+    }
+    // What the buffer held there is stale now.
+    s->start = here + off_t(done);
+    s->pos = s->len = 0;
+    return done ? ssize_t(done) : -1;
+}
+
+int TextSeek(void* cookie, off64_t* offset, int whence) {
+    auto* s = static_cast<TextStream*>(cookie);
+    off_t target;
+    switch (whence) {
+        case SEEK_SET: target = off_t(*offset); break;
+        case SEEK_CUR: target = s->start + off_t(s->pos) + off_t(*offset); break;
+        case SEEK_END: {
+            struct stat st;
+            if (fstat(s->fd, &st) != 0) return -1;
+            target = st.st_size + off_t(*offset);
+            break;
+        }
+        default: errno = EINVAL; return -1;
+    }
+    if (target < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (target >= s->start && target <= s->start + off_t(s->len)) {
+        s->pos = size_t(target - s->start);
+    } else {
+        s->start = target;
+        s->pos = s->len = 0;
+    }
+    *offset = target;
+    return 0;
+}
+
+int TextClose(void* cookie) {
+    auto* s = static_cast<TextStream*>(cookie);
+    g_textStreams.erase(s->file);
+    int result = close(s->fd);
+    delete s;
+    return result;
+}
+
+std::FILE* OpenTextRead(const std::string& host, bool update) {
+    int fd = open(host.c_str(), (update ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    auto* s = new (std::nothrow) TextStream;
+    if (!s) {
+        close(fd);
+        errno = ENOMEM;
+        return nullptr;
+    }
+    s->fd = fd;
+    cookie_io_functions_t io{TextRead, TextWrite, TextSeek, TextClose};
+    std::FILE* file = fopencookie(s, update ? "r+" : "r", io);
+    if (!file) {
+        int error = errno;
+        close(fd);
+        delete s;
+        errno = error;
+        return nullptr;
+    }
+    s->file = file;
+    setvbuf(file, nullptr, _IONBF, 0);
+    g_textStreams[file] = fd;
+    return file;
+}
+
+bool ReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+void FillTime(time_t when, FileTime* time) {
+    struct tm local;
+    localtime_r(&when, &local);
+    time->year = uint16_t(local.tm_year + 1900);
+    time->month = uint8_t(local.tm_mon + 1);
+    time->day = uint8_t(local.tm_mday);
+    time->hour = uint8_t(local.tm_hour);
+    time->minute = uint8_t(local.tm_min);
+    time->second = uint8_t(local.tm_sec);
+}
+
+bool Fail(uint16_t error) {
+    internal::SetLastError(error);
+    return false;
+}
+
+// Resolves `path` for a call that fails with its DOS error.
+bool ResolveOrFail(const char* path, internal::ResolvedPath& r) {
+    uint16_t error = 0;
+    if (internal::Resolve(path, r, error)) return true;
+    return Fail(error);
+}
+
+bool IsCurrentDirectory(const internal::ResolvedPath& r) {
+    char cwd[kMaxPath];
+    if (!GetCurDir(r.drive, cwd, sizeof cwd)) return false;
+    std::string joined;
+    for (size_t i = 0; i < r.parts.size(); ++i) joined += (i ? "\\" : "") + r.parts[i];
+    return joined == cwd;
+}
+
+}  // namespace
+
+namespace internal {
+
+int StreamDescriptor(std::FILE* file) {
+    auto it = g_textStreams.find(file);
+    return it == g_textStreams.end() ? -1 : it->second;
+}
+
+}  // namespace internal
+
+std::FILE* Fopen(const char* path, const char* mode) {
+    if (!mode || !*mode || !std::strchr("rwa", mode[0])) {
+        Fail(kErrInvalidFunction);
+        return nullptr;
+    }
+    bool update = std::strchr(mode, '+') != nullptr;
+    bool binary = std::strchr(mode, 'b') != nullptr;
+    bool writes = mode[0] != 'r' || update;
+    internal::ResolvedPath r;
+    if (!ResolveOrFail(path, r)) return nullptr;
+
+    struct stat st;
+    if (stat(r.host.c_str(), &st) == 0) {
+        // DOS opens no directory as a file, and no read-only file for writing.
+        if (S_ISDIR(st.st_mode) || (writes && ReadOnly(st))) {
+            Fail(kErrAccessDenied);
+            return nullptr;
+        }
+    } else if (mode[0] == 'r' || r.existing + 1 < r.parts.size()) {
+        Fail(internal::MissingError(r));
+        return nullptr;
+    }
+
+    std::FILE* file;
+    if (mode[0] == 'r' && !binary) {
+        file = OpenTextRead(r.host, update);
+    } else {
+        // The descriptor is closed in programs the interpreter starts.
+        std::string hostMode(1, mode[0]);
+        if (update) hostMode += '+';
+        if (std::strchr(mode, 'x')) hostMode += 'x';
+        hostMode += "be";
+        file = std::fopen(r.host.c_str(), hostMode.c_str());
+    }
+    if (!file) {
+        uint16_t error = internal::ErrorFromErrno(errno);
+        Fail(error == kErrFileNotFound ? internal::MissingError(r) : error);
+    }
+    return file;
+}
+
+bool Remove(const char* path) {
+    internal::ResolvedPath r;
+    if (!ResolveOrFail(path, r)) return false;
+    struct stat st;
+    if (lstat(r.host.c_str(), &st) != 0) return Fail(internal::MissingError(r));
+    if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && ReadOnly(st)))
+        return Fail(kErrAccessDenied);
+    if (unlink(r.host.c_str()) != 0) return Fail(internal::ErrorFromErrno(errno));
+    return true;
+}
+
+bool Rename(const char* from, const char* to) {
+    internal::ResolvedPath a, b;
+    if (!ResolveOrFail(from, a) || !ResolveOrFail(to, b)) return false;
+    if (a.drive != b.drive) return Fail(kErrNotSameDevice);
+    struct stat st;
+    if (a.parts.empty() || lstat(a.host.c_str(), &st) != 0) return Fail(internal::MissingError(a));
+    if (b.parts.empty() || lstat(b.host.c_str(), &st) == 0) return Fail(kErrAccessDenied);
+    if (b.existing + 1 < b.parts.size()) return Fail(kErrPathNotFound);
+    // DOS never replaces the target; neither does the host call.
+    if (renameat2(AT_FDCWD, a.host.c_str(), AT_FDCWD, b.host.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (lstat(b.host.c_str(), &st) == 0) return Fail(kErrAccessDenied);
+        if (rename(a.host.c_str(), b.host.c_str()) == 0) return true;
+    }
+    uint16_t error = internal::ErrorFromErrno(errno);
+    return Fail(error == kErrFileExists ? uint16_t(kErrAccessDenied) : error);
+}
+
+bool MakeDir(const char* path) {
+    internal::ResolvedPath r;
+    if (!ResolveOrFail(path, r)) return false;
+    struct stat st;
+    if (lstat(r.host.c_str(), &st) == 0) return Fail(kErrAccessDenied);
+    if (r.existing + 1 < r.parts.size()) return Fail(kErrPathNotFound);
+    if (mkdir(r.host.c_str(), 0777) != 0) {
+        uint16_t error = internal::ErrorFromErrno(errno);
+        return Fail(error == kErrFileExists ? uint16_t(kErrAccessDenied) : error);
+    }
+    return true;
+}
+
+bool RemoveDir(const char* path) {
+    internal::ResolvedPath r;
+    if (!ResolveOrFail(path, r)) return false;
+    struct stat st;
+    if (r.existing != r.parts.size() || stat(r.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return Fail(kErrPathNotFound);
+    if (r.parts.empty() || IsCurrentDirectory(r)) return Fail(kErrCurrentDirectory);
+    if (rmdir(r.host.c_str()) != 0) return Fail(internal::ErrorFromErrno(errno));
+    return true;
+}
+
+bool GetFileTime(std::FILE* file, FileTime* time) {
+    if (!file || !time) return Fail(kErrInvalidHandle);
+    int fd = fileno(file);
+    if (fd < 0) fd = internal::StreamDescriptor(file);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) return Fail(kErrInvalidHandle);
+    FillTime(st.st_mtime, time);
+    return true;
+}
+
+bool GetPathTime(const char* path, FileTime* time) {
+    if (!time) return Fail(kErrInvalidFunction);
+    internal::ResolvedPath r;
+    if (!ResolveOrFail(path, r)) return false;
+    struct stat st;
+    if (stat(r.host.c_str(), &st) != 0) return Fail(internal::MissingError(r));
+    FillTime(st.st_mtime, time);
+    return true;
+}
+
+}  // namespace dos

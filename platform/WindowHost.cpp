@@ -1,0 +1,391 @@
+#include "platform/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Input.h"
+#include "platform/KeyNames.h"
+#include "platform/Machine.h"
+#include "platform/TextFont.h"
+#include "platform/Video.h"
+
+namespace pc {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
+constexpr auto kEventInterval = 1ms;
+constexpr uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08;
+constexpr const char* kCaptureHint = " - click to capture the mouse, Ctrl+Alt releases it";
+
+// The size the screen is drawn at: pixels, or text cells times the font.
+void ScreenSize(int* width, int* height) {
+    video::ModeState mode = video::CurrentMode();
+    *width = mode.text ? mode.width * video::kCellWidth : mode.width;
+    *height = mode.text ? mode.height * video::TextCellHeight(mode.height) : mode.height;
+}
+
+// The key names of keys without a character; keypad keys only count here
+// when Num Lock is off (with it on they type their character).
+const char* NamedKey(SDL_Keycode key, bool numLock) {
+    switch (key) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: return "Enter";
+        case SDLK_ESCAPE: return "Esc";
+        case SDLK_TAB: return "Tab";
+        case SDLK_BACKSPACE: return "Backspace";
+        case SDLK_INSERT: return "Insert";
+        case SDLK_DELETE: return "Del";
+        case SDLK_HOME: return "Home";
+        case SDLK_END: return "End";
+        case SDLK_PAGEUP: return "PgUp";
+        case SDLK_PAGEDOWN: return "PgDn";
+        case SDLK_UP: return "Up";
+        case SDLK_DOWN: return "Down";
+        case SDLK_LEFT: return "Left";
+        case SDLK_RIGHT: return "Right";
+        case SDLK_F1: return "F1";
+        case SDLK_F2: return "F2";
+        case SDLK_F3: return "F3";
+        case SDLK_F4: return "F4";
+        case SDLK_F5: return "F5";
+        case SDLK_F6: return "F6";
+        case SDLK_F7: return "F7";
+        case SDLK_F8: return "F8";
+        case SDLK_F9: return "F9";
+        case SDLK_F10: return "F10";
+        case SDLK_F11: return "F11";
+        case SDLK_F12: return "F12";
+        default: break;
+    }
+    if (numLock) return nullptr;
+    switch (key) {
+        case SDLK_KP_0: return "Insert";
+        case SDLK_KP_PERIOD: return "Del";
+        case SDLK_KP_1: return "End";
+        case SDLK_KP_2: return "Down";
+        case SDLK_KP_3: return "PgDn";
+        case SDLK_KP_4: return "Left";
+        case SDLK_KP_6: return "Right";
+        case SDLK_KP_7: return "Home";
+        case SDLK_KP_8: return "Up";
+        case SDLK_KP_9: return "PgUp";
+        default: return nullptr;
+    }
+}
+
+bool IsModifier(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
+        case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+uint16_t ButtonBit(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 4;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<WindowHost> WindowHost::Open(const char* title, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    // Relative motion in host pixels, not in the window's scaled pixels.
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    std::unique_ptr<WindowHost> host(new WindowHost);
+    host->title_ = title ? title : "ZOBRA";
+
+    int width, height;
+    ScreenSize(&width, &height);
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && width * 2 <= usable.w &&
+        height * 2 <= usable.h) {
+        scale = 2;
+    }
+    const std::string caption = host->title_ + kCaptureHint;
+    host->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
+                                     SDL_WINDOW_RESIZABLE);
+    if (host->window_) host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
+    if (!host->renderer_) {
+        if (error) *error = SDL_GetError();
+        return nullptr;  // the destructor closes what was opened
+    }
+    SDL_StartTextInput();
+    return host;
+}
+
+WindowHost::~WindowHost() {
+    if (CurrentHost() == this) SetHost(nullptr);
+    if (captured_) SetCaptured(false);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowHost::Pump() {
+    const Clock::time_point now = Clock::now();
+    bool active = false;
+    // Asking SDL costs more than a poll of a busy program should pay.
+    bool asked = false;
+    if (now - lastEvents_ >= kEventInterval) {
+        lastEvents_ = now;
+        active = HandleEvents();
+        asked = true;
+    }
+    active = Present(now) || active;
+    if (active) {
+        idle_ = false;
+        emptyPolls_ = 0;
+        return;
+    }
+    // The time SDL took is not the program's.
+    NoteEmptyPoll(asked ? Clock::now() : now);
+}
+
+// A program that only polls calls in fast: an empty poll every
+// kNanosecondsPerIdlePoll or sooner. One that computes between its polls is
+// slower than that, and the short sample taken while idling notices it as
+// soon as it starts.
+void WindowHost::NoteEmptyPoll(Clock::time_point now) {
+    const int needed = idle_ ? kPollsWhileIdle : kPollsToIdle;
+    if (emptyPolls_ == 0) {
+        windowStart_ = now;
+    } else if (now - windowStart_ > std::chrono::nanoseconds(needed * kNanosecondsPerIdlePoll)) {
+        idle_ = false;
+        emptyPolls_ = 0;
+        windowStart_ = now;
+    }
+    if (++emptyPolls_ < (idle_ ? kPollsWhileIdle : kPollsToIdle)) return;
+    SDL_Delay(1);
+    ++idleSleeps_;
+    idle_ = true;
+    emptyPolls_ = 0;
+}
+
+bool WindowHost::HandleEvents() {
+    bool any = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        HandleEvent(e);
+        any = true;
+    }
+    return any;
+}
+
+void WindowHost::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            RequestClose();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    RequestClose();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Keys and buttons let go elsewhere would stay down.
+                    input::SetShiftFlags(0);
+                    if (buttons_) input::MouseButtons(buttons_ = 0);
+                    if (captured_) SetCaptured(false);
+                    break;
+                default:
+                    exposed_ = true;
+                    break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (captured_ && (e.motion.xrel || e.motion.yrel)) {
+                input::MouseMove(e.motion.xrel, e.motion.yrel);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (!captured_) {
+                // The click that captures the mouse is the window's, not the program's.
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                    SetCaptured(true);
+                }
+                break;
+            }
+            const uint16_t bit = ButtonBit(e.button.button);
+            if (!bit) break;
+            buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons_ | bit)
+                                                     : uint16_t(buttons_ & ~bit);
+            input::MouseButtons(buttons_);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(e);
+            break;
+        case SDL_TEXTINPUT:
+            HandleText(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowHost::UpdateShiftFlags() {
+    const SDL_Keymod mod = SDL_GetModState();
+    uint8_t flags = 0;
+    if (mod & KMOD_RSHIFT) flags |= kRightShift;
+    if (mod & KMOD_LSHIFT) flags |= kLeftShift;
+    if (mod & KMOD_CTRL) flags |= kCtrl;
+    if (mod & KMOD_ALT) flags |= kAlt;
+    input::SetShiftFlags(flags);
+}
+
+void WindowHost::HandleKey(const SDL_Event& e) {
+    UpdateShiftFlags();
+    if (e.type != SDL_KEYDOWN) return;
+    const SDL_Keycode key = e.key.keysym.sym;
+    const uint16_t mod = e.key.keysym.mod;
+    const bool shift = mod & KMOD_SHIFT, ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
+    if (IsModifier(key)) {
+        if (captured_ && ctrl && alt) SetCaptured(false);
+        return;
+    }
+    keys::KeyStroke stroke;
+    textTaken_ = false;
+    if (const char* name = NamedKey(key, mod & KMOD_NUM)) {
+        if (keys::KeyWordFor(name, shift, ctrl, alt, &stroke)) input::PushKey(stroke.word);
+        textTaken_ = true;
+        return;
+    }
+    // Characters come as text (in the host's layout) unless Ctrl or Alt
+    // makes a key word of them; then the text SDL may still send is dropped.
+    if ((ctrl || alt) && key > 0 && key < 128) {
+        const char c = static_cast<char>(key);
+        if (keys::KeyWordFor(std::string_view(&c, 1), shift, ctrl, alt, &stroke)) {
+            input::PushKey(stroke.word);
+        }
+        textTaken_ = true;
+    }
+}
+
+void WindowHost::HandleText(const char* utf8) {
+    if (textTaken_) {
+        textTaken_ = false;
+        return;
+    }
+    for (const char* p = utf8; *p; ++p) {
+        keys::KeyStroke stroke;
+        // Characters beyond ASCII have no key on the keyboard the program knows.
+        if (static_cast<unsigned char>(*p) < 0x80 && keys::KeyForChar(*p, &stroke)) {
+            input::PushKey(stroke.word);
+        }
+    }
+}
+
+void WindowHost::SetCaptured(bool captured) {
+    captured_ = captured;
+    if (captured) {
+        relativeMode_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+        if (!relativeMode_) SDL_ShowCursor(SDL_DISABLE);  // motion still comes, the cursor is ours
+    } else {
+        if (relativeMode_) SDL_SetRelativeMouseMode(SDL_FALSE);
+        SDL_ShowCursor(SDL_ENABLE);
+        relativeMode_ = false;
+        if (buttons_) input::MouseButtons(buttons_ = 0);
+    }
+    const std::string caption = captured ? title_ : title_ + kCaptureHint;
+    SDL_SetWindowTitle(window_, caption.c_str());
+}
+
+void WindowHost::RequestClose() {
+    if (++closeRequests_ >= 2) {
+        std::fprintf(stderr, "ZOBRA: the window was closed\n");
+        std::fflush(stderr);
+        SetHost(nullptr);
+        std::exit(kClosedExitCode);
+    }
+    keys::KeyStroke quit;
+    if (keys::LookupKeyName("Alt-X", &quit)) input::PushKey(quit.word);
+}
+
+// Code may write the text screen as plain memory, which the video device
+// does not see; a look at it once a frame finds those changes.
+bool WindowHost::TextScreenChanged(Clock::time_point now) {
+    if (now - lastTextCheck_ < kFrameInterval) return false;
+    lastTextCheck_ = now;
+    uint32_t bytes = 0;
+    const uint8_t* text = TextScreen(&bytes);
+    return text && (bytes != shownText_.size() || std::memcmp(text, shownText_.data(), bytes) != 0);
+}
+
+// The text screen's bytes in the current text mode, else null.
+const uint8_t* WindowHost::TextScreen(uint32_t* size) {
+    const video::ModeState mode = video::CurrentMode();
+    if (!mode.text || mode.width <= 0 || mode.height <= 0) return nullptr;
+    *size = uint32_t(mode.width) * uint32_t(mode.height) * 2;
+    return *size <= kTextSize ? PhysSpan(kTextBase, *size) : nullptr;
+}
+
+bool WindowHost::Present(Clock::time_point now) {
+    const uint64_t generation = video::Generation();
+    const bool changed = generation != shownGeneration_ || TextScreenChanged(now);
+    if (!changed && !exposed_) return false;
+    if (now - lastPresent_ < kFrameInterval) return changed;
+    int width, height;
+    ScreenSize(&width, &height);
+    if (width <= 0 || height <= 0) return changed;
+    if (!texture_ || width != textureWidth_ || height != textureHeight_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     width, height);
+        if (!texture_) return changed;
+        textureWidth_ = width;
+        textureHeight_ = height;
+        pixels_.assign(size_t(width) * height, 0);
+    }
+    video::RenderRgb(pixels_.data(), width, height);
+    uint32_t textBytes = 0;
+    const uint8_t* text = TextScreen(&textBytes);
+    if (text) {
+        shownText_.assign(text, text + textBytes);
+    } else {
+        shownText_.clear();
+    }
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), width * int(sizeof(uint32_t)));
+
+    int outWidth, outHeight;
+    SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+    const double scale = std::min(double(outWidth) / width, double(outHeight) / height);
+    SDL_Rect target;
+    target.w = std::max(1, int(width * scale));
+    target.h = std::max(1, int(height * scale));
+    target.x = (outWidth - target.w) / 2;
+    target.y = (outHeight - target.h) / 2;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+
+    shownGeneration_ = generation;
+    exposed_ = false;
+    lastPresent_ = now;
+    ++presents_;
+    return changed;
+}
+
+}  // namespace pc

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Machine.h"
+
+namespace {
+
+// What the program's handler was called with.
+struct Event {
+    uint16_t ax, bx, cx, dx, si, di;
+    bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Event& e) {
+    return os << std::hex << "{ax " << e.ax << " bx " << e.bx << " cx " << e.cx << " dx " << e.dx
+              << " si " << e.si << " di " << e.di << "}";
+}
+
+pc::Registers Int33(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
+    pc::Registers r;
+    r.ax(ax);
+    r.cx(cx);
+    r.dx(dx);
+    pc::Interrupt(0x33, r);
+    return r;
+}
+
+class MouseTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start(pc::Profile{}); }
+
+    void Start(const pc::Profile& profile) {
+        pc::Reset(profile);
+        events.clear();
+        handler = pc::RegisterFarRoutine([this](pc::Registers& r) {
+            events.push_back({r.ax(), r.bx(), r.cx(), r.dx(), r.si(), r.di()});
+        });
+    }
+
+    // As the system installs its handler: reset, then 000Ch with ES:EDX.
+    void Install(uint16_t mask = 0x7F) {
+        Int33(0x0000);
+        pc::Registers r;
+        r.ax(0x000C);
+        r.cx(mask);
+        r.es = pc::kCodeSelector;
+        r.edx = handler;
+        pc::Interrupt(0x33, r);
+    }
+
+    uint32_t handler = 0;
+    std::vector<Event> events;
+};
+
+TEST_F(MouseTest, ResetReportsThreeButtons) {
+    pc::Registers r = Int33(0x0000);
+    EXPECT_EQ(r.ax(), 0xFFFF);
+    EXPECT_EQ(r.bx(), 3);
+}
+
+TEST_F(MouseTest, HandlerGetsConditionButtonsPositionAndMickeys) {
+    Install();
+    struct Step {
+        int dx, dy;
+        int buttons;  // -1: motion only
+        Event expected;
+    };
+    // The driver's cursor starts in the middle of 640x200.
+    const Step steps[] = {
+        {10, -5, -1, {0x01, 0, 330, 95, 10, 0xFFFB}},
+        {0, 0, 1, {0x02, 1, 330, 95, 10, 0xFFFB}},         // left down
+        {0, 0, 2, {0x0C, 2, 330, 95, 10, 0xFFFB}},         // left up, right down
+        {0, 0, 6, {0x20, 6, 330, 95, 10, 0xFFFB}},         // middle down
+        {0, 0, 0, {0x50, 0, 330, 95, 10, 0xFFFB}},         // right up, middle up
+        {-400, 300, -1, {0x01, 0, 0, 199, 0xFE7A, 0x0127}},  // clamped cursor, free mickeys
+    };
+    for (const Step& s : steps) {
+        events.clear();
+        if (s.buttons < 0) {
+            pc::input::MouseMove(s.dx, s.dy);
+        } else {
+            pc::input::MouseButtons(static_cast<uint16_t>(s.buttons));
+        }
+        ASSERT_EQ(events.size(), 1u) << "step " << (&s - steps);
+        EXPECT_EQ(events[0], s.expected) << "step " << (&s - steps);
+    }
+    // No change, no event.
+    events.clear();
+    pc::input::MouseMove(0, 0);
+    pc::input::MouseButtons(0);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MouseTest, MickeyCountersWrapAtSixteenBits) {
+    Install();
+    pc::input::MouseMove(20000, -20000);
+    pc::input::MouseMove(20000, -20000);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].si, static_cast<uint16_t>(40000));
+    EXPECT_EQ(events[1].di, static_cast<uint16_t>(-40000));
+    // A reader that takes differences as signed 16-bit values still sees each step.
+    EXPECT_EQ(static_cast<int16_t>(events[1].si - events[0].si), 20000);
+    EXPECT_EQ(static_cast<int16_t>(events[1].di - events[0].di), -20000);
+}
+
+TEST_F(MouseTest, EventsOutsideTheMaskAreNotCalled) {
+    Install(0x0A);  // left down, right down
+    pc::input::MouseMove(5, 5);
+    pc::input::MouseButtons(1);
+    pc::input::MouseButtons(2);  // left up (masked) and right down
+    pc::input::MouseButtons(0);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].ax, 0x02);
+    EXPECT_EQ(events[1].ax, 0x08);
+    EXPECT_EQ(events[1].bx, 2);
+    EXPECT_EQ(events[1].si, 5);  // motion still counted
+}
+
+TEST_F(MouseTest, ResetRemovesTheHandlerAndKeepsTheCounters) {
+    Install();
+    pc::input::MouseMove(7, 3);
+    Int33(0x0000);
+    pc::input::MouseMove(1, 1);
+    EXPECT_EQ(events.size(), 1u);
+    Install();
+    pc::input::MouseMove(1, 1);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].si, 9);
+    EXPECT_EQ(events[1].di, 5);
+    EXPECT_EQ(events[1].cx, 321);  // the cursor went back to the middle
+}
+
+TEST_F(MouseTest, PositionRangeAndMotionCounters) {
+    Install();
+    Int33(0x0007, 200, 100);  // given high to low
+    Int33(0x0008, 10, 20);
+    pc::Registers r = Int33(0x0003);
+    EXPECT_EQ(r.cx(), 200);
+    EXPECT_EQ(r.dx(), 20);
+    Int33(0x0004, 150, 15);
+    pc::input::MouseButtons(4);
+    pc::input::MouseMove(-3, 0);
+    r = Int33(0x0003);
+    EXPECT_EQ(r.bx(), 4);
+    EXPECT_EQ(r.cx(), 147);
+    EXPECT_EQ(r.dx(), 15);
+    r = Int33(0x000B);
+    EXPECT_EQ(r.cx(), 0xFFFD);
+    EXPECT_EQ(r.dx(), 0);
+    EXPECT_EQ(Int33(0x000B).cx(), 0);  // counted from the last call
+}
+
+TEST_F(MouseTest, WithoutADriverNothingAnswers) {
+    pc::Profile profile;
+    profile.mouseDriver = false;
+    Start(profile);
+    pc::Registers r = Int33(0x0000);
+    EXPECT_EQ(r.ax(), 0);
+    Install();
+    pc::input::MouseMove(4, 4);
+    pc::input::MouseButtons(1);
+    EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
