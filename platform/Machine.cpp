@@ -180,6 +180,8 @@ void Out16(uint16_t port, uint16_t value) {
 
 void RegisterInterrupt(uint8_t number, Routine handler) { M().interrupts[number] = std::move(handler); }
 
+Routine InterruptHandler(uint8_t number) { return M().interrupts[number]; }
+
 void RegisterPortIn(uint16_t port, std::function<uint8_t()> handler) {
     M().portIn[port] = std::move(handler);
 }

@@ -169,6 +169,8 @@ bool CallEntry(const void* code, Registers& r);
 // ---- Devices register here ------------------------------------------------
 
 void RegisterInterrupt(uint8_t number, Routine handler);
+// The handler now registered, so that a test can wrap a device's answer.
+Routine InterruptHandler(uint8_t number);
 void RegisterPortIn(uint16_t port, std::function<uint8_t()> handler);
 void RegisterPortOut(uint16_t port, std::function<void(uint8_t)> handler);
 

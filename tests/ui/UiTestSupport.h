@@ -18,7 +18,6 @@
 #include "platform/Dos.h"
 #include "platform/Machine.h"
 #include "platform/Video.h"
-#include "platform/VideoDevice.h"
 #include "ui/SvgaDriver.h"
 #include "ui/UiGlobals.h"
 #include "ui/VesaCanvas.h"
@@ -123,11 +122,12 @@ struct ScreenKind {
 using VbeHook = std::function<bool(pc::Registers&)>;            // true: answered here
 using VbeAfter = std::function<void(const pc::Registers& in, pc::Registers& out)>;
 inline void HookVbe(VbeHook before, VbeAfter after) {
-    pc::RegisterInterrupt(0x10, [before, after](pc::Registers& r) {
+    pc::Routine bios = pc::InterruptHandler(0x10);
+    pc::RegisterInterrupt(0x10, [bios, before, after](pc::Registers& r) {
         if (r.ah() != 0x4F) return;
         const pc::Registers in = r;
         if (before && before(r)) return;
-        pc::video::CallVbe(r);
+        bios(r);
         if (after) after(in, r);
     });
 }
