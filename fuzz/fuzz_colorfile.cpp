@@ -1,0 +1,62 @@
+// Reads arbitrary bytes as a colour file, both sections, into a canvas's palette.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "core/Globals.h"
+#include "platform/Dos.h"
+#include "platform/Machine.h"
+#include "ui/Graphics.h"
+#include "ui/VesaCanvas.h"
+
+namespace {
+
+struct Scratch {
+    Scratch() {
+        host = std::filesystem::temp_directory_path() /
+               ("zobra-fuzz-colorfile-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(host);
+        std::string dir = dos::ToDosPath(host.string());
+        if (dir.empty() || dir.back() != '\\') dir += '\\';
+        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.c_str());
+        file = dir + "FUZZ.COL";
+        pc::Reset();
+        canvas = new VesaCanvas;
+    }
+    ~Scratch() {
+        delete canvas;
+        std::error_code ignored;
+        std::filesystem::remove_all(host, ignored);
+    }
+    std::filesystem::path host;
+    std::string file;
+    VesaCanvas* canvas = nullptr;
+};
+
+Scratch& Place() {
+    static Scratch scratch;
+    return scratch;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Scratch& place = Place();
+    std::FILE* out = dos::Fopen(place.file.c_str(), "wb");
+    if (!out) return 0;
+    if (size) std::fwrite(data, 1, size, out);
+    std::fclose(out);
+
+    for (bool sixteen : {false, true}) {
+        LoadColorFile(place.file.c_str(), *place.canvas, sixteen);
+        for (int32_t i = 0; i < 256; ++i) {
+            int32_t r = 0, g = 0, b = 0;
+            place.canvas->GetPaletteEntry(i, r, g, b);
+            if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) __builtin_trap();
+        }
+    }
+    return 0;
+}

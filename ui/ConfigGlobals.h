@@ -1,0 +1,22 @@
+// Globals that start-up sets from the command line and ZOBRA.INI and that
+// the input poll, the cursor, the progress windows and graphics start-up read.
+#pragma once
+
+#include <cstdint>
+
+class LabelButton;
+
+// 1 an explicit VESA mode (VesaModeNumber), 2..12 a mode of the mode table.
+extern int32_t GraphicsMode;
+extern int32_t VesaModeNumber;
+
+// Hundredths of a second: an arrow key repeated sooner than this accelerates.
+extern int32_t KeyRepeatDelay;
+
+// 1 draws texts with a light shadow; graphics start-up clears it in 16-colour modes.
+extern uint8_t USE3DTEXT;
+
+// The main screen's free-memory label; null until the main screen exists.
+extern LabelButton* FreeMemoryLabel;
+// How the label takes a new text (its SetText); the label kind sets it.
+extern void (*FreeMemoryLabelSetText)(LabelButton* label, const char* text);

@@ -1,0 +1,68 @@
+// The input poll: one call reads the mouse motion and buttons, moves the
+// software cursor, feeds the keyboard into the key buffer, lets the arrow
+// keys move the cursor and Enter and Esc stand for the left and right
+// buttons. There is no event queue; every waiting loop calls PollInput.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Rect.h"  // PointInRect: right column and bottom row are outside
+
+// Key codes: the character when the BIOS gives one, else the whole key word.
+constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyEsc = 27;
+constexpr int32_t kKeyUp = 0x4800;
+constexpr int32_t kKeyLeft = 0x4B00;
+constexpr int32_t kKeyRight = 0x4D00;
+constexpr int32_t kKeyDown = 0x5000;
+constexpr int32_t kKeyF10 = 0x4400;
+constexpr int32_t kKeyAltF10 = 0x7100;
+
+constexpr int32_t kKeyBufferSize = 32;
+// Polls with keys waiting after which the oldest key is dropped.
+constexpr int32_t kStaleKeyPolls = 40;
+// Polls between two looks at the free memory.
+constexpr int32_t kFreeMemoryPolls = 32;
+// Polls a keyboard-made button press lasts, the first one included.
+constexpr int32_t kKeyPressHold = 5;
+// The exit code of the emergency exit (Alt-F10 with a Shift key held).
+constexpr int kEmergencyExitCode = 10;
+
+enum MouseButton : uint16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+
+// position: in, the position the caller last saw; out, the new one.
+// With wait the call returns only when the position, the buttons or the
+// keys changed (or at once while a keyboard press is held).
+void PollInput(Point* position, uint16_t* buttons, bool wait);
+
+bool KeyReady();
+// 0 when no key waits; with remove the key is taken out of the buffer.
+int32_t GetKey(bool remove);
+
+void SetTextInputMode(bool on);
+bool GetTextInputMode();
+
+uint16_t GetMouseButtons();
+// The largest free memory block in bytes.
+uint32_t GetFreeMemory();
+// The free-memory figure as last shown ("%ldK"); empty before the first look.
+const char* GetFreeMemoryText();
+
+// The rectangle the cursor may move in, both corners inclusive.
+void SetMouseRange(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void SetMouseRangeRect(const Rect& r);
+void GetMouseRange(Rect* out);
+
+bool ShiftDown();
+bool RightShiftDown();
+bool LeftShiftDown();
+bool CtrlDown();
+bool AltDown();
+
+// The poll's fixed-point position (16 fraction bits) at a pixel, with no
+// fraction; the cursor calls it whenever it is moved.
+void SetPollPosition(const Point& p);
+Point GetPollPosition();
+
+// The state the program starts with: empty buffers, no hold, range zero.
+void ResetInputState();
