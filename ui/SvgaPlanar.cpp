@@ -120,18 +120,6 @@ void MaskedRun(Planes& p, uint32_t base, int32_t x0, int32_t x1, int32_t y, int 
     p.WriteMasked(last, right);
 }
 
-bool ClipRow(int32_t& x, int32_t y, int32_t& count, int32_t& skip) {
-    skip = 0;
-    if (count < 1 || y < 0 || y > Svga.maxY || x > Svga.maxX) return false;
-    if (x < 0) {
-        if (int64_t(count) + x <= 0) return false;
-        skip = -x;
-        count += x;
-        x = 0;
-    }
-    count = static_cast<int32_t>(std::min<int64_t>(count, int64_t(Svga.maxX) - x + 1));
-    return count > 0;
-}
 
 }  // namespace
 

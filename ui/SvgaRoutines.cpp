@@ -235,20 +235,6 @@ void VLine8(int32_t x, int32_t y0, int32_t y1, int mode, int32_t colour) {
     }
 }
 
-// Cuts a row of `count` pixels from x to the screen: the first buffer
-// index and the pixel count, false when nothing is left.
-bool ClipRow(int32_t& x, int32_t y, int32_t& count, int32_t& skip) {
-    skip = 0;
-    if (count < 1 || y < 0 || y > Svga.maxY || x > Svga.maxX) return false;
-    if (x < 0) {
-        if (int64_t(count) + x <= 0) return false;
-        skip = -x;
-        count += x;
-        x = 0;
-    }
-    count = static_cast<int32_t>(std::min<int64_t>(count, int64_t(Svga.maxX) - x + 1));
-    return count > 0;
-}
 
 template <class Access>
 void PutRow8(int32_t x, int32_t y, const uint8_t* buffer, int32_t count, int mode) {
@@ -306,6 +292,19 @@ void Text8(int32_t x, int32_t y, const char* text, int32_t colour, const uint8_t
 }
 
 }  // namespace
+
+bool ClipRow(int32_t& x, int32_t y, int32_t& count, int32_t& skip) {
+    skip = 0;
+    if (count < 1 || y < 0 || y > Svga.maxY || x > Svga.maxX) return false;
+    if (x < 0) {
+        if (int64_t(count) + x <= 0) return false;
+        skip = -x;
+        count += x;
+        x = 0;
+    }
+    count = static_cast<int32_t>(std::min<int64_t>(count, int64_t(Svga.maxX) - x + 1));
+    return count > 0;
+}
 
 void FillDriverRoutines(int32_t bitsPerPixel, bool linear) {
     DriverRoutines.clear = nullptr;

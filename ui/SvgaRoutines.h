@@ -16,6 +16,10 @@ void SetActivePageLinear(int32_t page);
 // with `wait` first waiting for the start of the vertical retrace.
 void LoadDacThroughPorts(int first, int count, const uint8_t* records, bool wait);
 
+// Cuts a row of `count` pixels from x to the screen: the first buffer
+// index and the pixel count, false when nothing is left.
+bool ClipRow(int32_t& x, int32_t y, int32_t& count, int32_t& skip);
+
 // The 16-colour planar variants (SvgaPlanar.cpp).
 namespace planar {
 void Clear(int32_t colour);
