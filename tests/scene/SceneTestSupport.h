@@ -1,0 +1,154 @@
+// A temporary directory per test, byte fixtures for records, and captured
+// raytracer text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "core/DataFile.h"
+#include "core/Globals.h"
+#include "platform/Dos.h"
+#include "scene/SceneGlobals.h"
+
+namespace scenetest {
+
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("zobra-scene-") + (info ? info->test_suite_name() : "x") + "-" +
+                           (info ? info->name() : "x") + "-" + std::to_string(std::random_device{}());
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        host_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::create_directories(host_);
+        dos_ = dos::ToDosPath(host_.string());
+        if (dos_.empty() || dos_.back() != '\\') dos_ += '\\';
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(host_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Dos() const { return dos_; }
+    std::string Dos(const std::string& name) const { return dos_ + name; }
+    std::filesystem::path Host() const { return host_; }
+    std::filesystem::path Host(const std::string& name) const { return host_ / name; }
+
+    void Put(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(Host(name), std::ios::binary);
+        out << bytes;
+    }
+    std::string Get(const std::string& name) const {
+        std::ifstream in(Host(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::filesystem::path host_;
+    std::string dos_;
+};
+
+// Little-endian record bytes, built value by value.
+class Bytes {
+public:
+    Bytes& U8(uint8_t v) {
+        data_.push_back(static_cast<char>(v));
+        return *this;
+    }
+    Bytes& I16(int16_t v) { return Raw(&v, 2); }
+    Bytes& F32(float v) { return Raw(&v, 4); }
+    Bytes& F64(double v) { return Raw(&v, 8); }
+    Bytes& Str(const std::string& s) {
+        U8(static_cast<uint8_t>(s.size()));
+        data_ += s;
+        return *this;
+    }
+    Bytes& Text(const std::string& s) {
+        data_ += s;
+        return *this;
+    }
+    const std::string& Get() const { return data_; }
+
+private:
+    Bytes& Raw(const void* v, size_t n) {
+        data_.append(static_cast<const char*>(v), n);
+        return *this;
+    }
+    std::string data_;
+};
+
+// Every scene test logs into its own directory and reads the texture list
+// file only when it places one there.
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.Dos().c_str());
+        std::snprintf(TextureListPath, sizeof TextureListPath, "%s", dir.Dos("NOLIST.LST").c_str());
+        DebugMode = 0;
+    }
+    void TearDown() override {
+        HomeDir[0] = 0;
+        TextureListPath[0] = 0;
+        DebugMode = 0;
+    }
+
+    std::string Log() const { return dir.Get("ZOBRA.ERR"); }
+
+    // Opens the bytes for reading at a file version.
+    bool OpenBytes(DataFile& file, const std::string& bytes, uint8_t version, const char* name = "REC.BIN") {
+        dir.Put(name, bytes);
+        if (!file.Open(dir.Dos(name).c_str(), DataFile::kRead | DataFile::kBinary)) return false;
+        file.SetVersion(version);
+        return true;
+    }
+
+    // The bytes that write puts into a fresh binary file.
+    std::string Written(const std::function<void(DataFile&)>& write, uint8_t version = 36) {
+        DataFile file;
+        std::string path = dir.Dos("OUT.BIN");
+        std::remove(dir.Host("OUT.BIN").c_str());
+        EXPECT_TRUE(file.Open(path.c_str(), DataFile::kWrite | DataFile::kBinary));
+        file.SetVersion(version);
+        write(file);
+        EXPECT_FALSE(file.HasError());
+        file.Close();
+        return dir.Get("OUT.BIN");
+    }
+
+    // True when nothing is left to read.
+    static bool AtEnd(DataFile& file) {
+        uint8_t byte;
+        return !file.ReadByte(byte);
+    }
+
+    TempDir dir;
+};
+
+// What the writer puts into a file.
+inline std::string Capture(const std::function<void(std::FILE*)>& write) {
+    std::FILE* file = std::tmpfile();
+    if (!file) return "<no file>";
+    write(file);
+    std::fflush(file);
+    long size = std::ftell(file);
+    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    std::rewind(file);
+    if (!text.empty() && std::fread(text.data(), 1, text.size(), file) != text.size()) text = "<short read>";
+    std::fclose(file);
+    return text;
+}
+
+}  // namespace scenetest
