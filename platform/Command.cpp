@@ -410,7 +410,7 @@ bool CommandInterpreter::RunInternal(const std::string& first, const std::string
     } else if (named("CD")) {
         Cd(after(2), redirects);
     } else if (u.size() == 2 && u[1] == ':' && std::isalpha(static_cast<unsigned char>(u[0]))) {
-        if (!SetDrive(u[0] - 'A' + 1)) PrintError("Invalid drive specification\n");
+        if (!SetDrive(u[0] - 'A' + 1)) PrintError("Invalid drive\n");
     } else if (u == "SET") {
         Set(after(3), redirects);
     } else if (u == "SHIFT") {
@@ -672,7 +672,7 @@ void CommandInterpreter::Cd(const std::string& tail, const std::vector<Redirect>
         int drive =
             target.empty() ? 0 : std::toupper(static_cast<unsigned char>(target[0])) - 'A' + 1;
         if (!GetCurDir(drive, dir, sizeof dir)) {
-            PrintError("Invalid drive specification\n");
+            PrintError("Invalid drive\n");
             return;
         }
         char letter = char('A' + (drive ? drive : GetDrive()) - 1);

@@ -279,7 +279,7 @@ TEST_F(CommandTest, DirectoryAndDriveChangesLast) {
     ASSERT_TRUE(dos::GetCwd(cwd, sizeof cwd));
     EXPECT_EQ(std::string(cwd), dir.Dos() + "\\Sub");
     EXPECT_NE(err.find("Invalid directory"), std::string::npos);
-    EXPECT_NE(err.find("Invalid drive specification"), std::string::npos);
+    EXPECT_NE(err.find("Invalid drive"), std::string::npos);
 
     ASSERT_TRUE(dos::ChDir(dir.Dos().c_str()));
     EXPECT_EQ(Run("D:"), 0);
