@@ -8,6 +8,7 @@
 
 #include "core/Globals.h"
 #include "platform/Dos.h"
+#include "FuzzHome.h"
 #include "platform/Machine.h"
 #include "ui/Graphics.h"
 #include "ui/VesaCanvas.h"
@@ -16,22 +17,15 @@ namespace {
 
 struct Scratch {
     Scratch() {
-        host = std::filesystem::temp_directory_path() /
-               ("zobra-fuzz-colorfile-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(host);
-        std::string dir = dos::ToDosPath(host.string());
-        if (dir.empty() || dir.back() != '\\') dir += '\\';
-        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.c_str());
+        const std::string& dir = home.Dos();
         file = dir + "FUZZ.COL";
         pc::Reset();
         canvas = new VesaCanvas;
     }
     ~Scratch() {
         delete canvas;
-        std::error_code ignored;
-        std::filesystem::remove_all(host, ignored);
     }
-    std::filesystem::path host;
+    FuzzHome home{"colorfile"};
     std::string file;
     VesaCanvas* canvas = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include "core/Globals.h"
 #include "platform/Dos.h"
+#include "FuzzHome.h"
 #include "platform/Machine.h"
 #include "ui/VesaCanvas.h"
 
@@ -17,12 +18,7 @@ namespace {
 
 struct Scratch {
     Scratch() {
-        host = std::filesystem::temp_directory_path() /
-               ("zobra-fuzz-fontfile-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(host);
-        std::string dir = dos::ToDosPath(host.string());
-        if (dir.empty() || dir.back() != '\\') dir += '\\';
-        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.c_str());
+        const std::string& dir = home.Dos();
         file = dir + "FUZZ.FNT";
         pc::Reset();
         pc::SetCallLogEnabled(false);
@@ -35,10 +31,8 @@ struct Scratch {
     }
     ~Scratch() {
         canvas.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(host, ignored);
     }
-    std::filesystem::path host;
+    FuzzHome home{"fontfile"};
     std::string file;
     std::string every;
     std::unique_ptr<VesaCanvas> canvas;

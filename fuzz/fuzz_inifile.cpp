@@ -9,25 +9,17 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "platform/Dos.h"
+#include "FuzzHome.h"
 
 namespace {
 
 struct Scratch {
     Scratch() {
-        host = std::filesystem::temp_directory_path() /
-               ("zobra-fuzz-inifile-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(host);
-        std::string dir = dos::ToDosPath(host.string());
-        if (dir.empty() || dir.back() != '\\') dir += '\\';
-        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.c_str());
+        const std::string& dir = home.Dos();
         file = dir + "FUZZ.INI";
         copy = dir + "COPY.INI";
     }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(host, ignored);
-    }
-    std::filesystem::path host;
+    FuzzHome home{"inifile"};
     std::string file;
     std::string copy;
 };

@@ -12,6 +12,7 @@
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
+#include "FuzzHome.h"
 #include "platform/Machine.h"
 #include "ui/Dialog.h"
 #include "ui/VesaCanvas.h"
@@ -20,12 +21,7 @@ namespace {
 
 struct Scratch {
     Scratch() {
-        host = std::filesystem::temp_directory_path() /
-               ("zobra-fuzz-menufile-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(host);
-        std::string dir = dos::ToDosPath(host.string());
-        if (dir.empty() || dir.back() != '\\') dir += '\\';
-        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.c_str());
+        const std::string& dir = home.Dos();
         file = dir + "FUZZ.MNU";
         pc::Reset();
         pc::SetCallLogEnabled(false);
@@ -42,10 +38,8 @@ struct Scratch {
         ScreenCanvas = nullptr;
         ScreenMap = nullptr;
         canvas.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(host, ignored);
     }
-    std::filesystem::path host;
+    FuzzHome home{"menufile"};
     std::string file;
     std::unique_ptr<VesaCanvas> canvas;
 };

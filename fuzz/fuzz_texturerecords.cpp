@@ -17,6 +17,7 @@
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
+#include "FuzzHome.h"
 #include "scene/SceneGlobals.h"
 #include "scene/TextureBody.h"
 
@@ -24,12 +25,7 @@ namespace {
 
 struct Scratch {
     Scratch() {
-        host = std::filesystem::temp_directory_path() /
-               ("zobra-fuzz-texturerecords-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(host);
-        std::string dir = dos::ToDosPath(host.string());
-        if (dir.empty() || dir.back() != '\\') dir += '\\';
-        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.c_str());
+        const std::string& dir = home.Dos();
         std::snprintf(TextureListPath, sizeof TextureListPath, "%sNONE.LST", dir.c_str());
         input = dir + "RECORD.BIN";
         output = dir + "SAVED.BIN";
@@ -41,10 +37,8 @@ struct Scratch {
     ~Scratch() {
         keeper.reset();
         if (text) std::fclose(text);
-        std::error_code ignored;
-        std::filesystem::remove_all(host, ignored);
     }
-    std::filesystem::path host;
+    FuzzHome home{"texturerecords"};
     std::string input;
     std::string output;
     std::FILE* text = nullptr;
