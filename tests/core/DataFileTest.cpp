@@ -8,7 +8,7 @@
 
 #include "core/DataFile.h"
 #include "core/Globals.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

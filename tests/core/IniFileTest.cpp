@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/IniFile.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/Log.h"
 #include "platform/Dos.h"
 #include "platform/Speaker.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 // A block no allocator can give; the sanitizers are told to answer null too.
 extern "C" const char* __asan_default_options() {

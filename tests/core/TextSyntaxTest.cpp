@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/DataFile.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -18,48 +18,11 @@
 #include "core/Globals.h"
 #include "platform/Dos.h"
 #include "scene/SceneGlobals.h"
+#include "tests/support/TempDir.h"
 
 namespace scenetest {
 
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("zobra-scene-") + (info ? info->test_suite_name() : "x") + "-" +
-                           (info ? info->name() : "x") + "-" + std::to_string(std::random_device{}());
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        host_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(host_);
-        dos_ = dos::ToDosPath(host_.string());
-        if (dos_.empty() || dos_.back() != '\\') dos_ += '\\';
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(host_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Dos() const { return dos_; }
-    std::string Dos(const std::string& name) const { return dos_ + name; }
-    std::filesystem::path Host() const { return host_; }
-    std::filesystem::path Host(const std::string& name) const { return host_ / name; }
-
-    void Put(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(Host(name), std::ios::binary);
-        out << bytes;
-    }
-    std::string Get(const std::string& name) const {
-        std::ifstream in(Host(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    std::filesystem::path host_;
-    std::string dos_;
-};
+using TempDir = ::TempDir;
 
 // Little-endian record bytes, built value by value.
 class Bytes {

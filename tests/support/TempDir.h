@@ -16,7 +16,7 @@ class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("zobra-core-") + (info ? info->test_suite_name() : "x") + "-" +
+        std::string name = std::string("zobra-") + (info ? info->test_suite_name() : "x") + "-" +
                            (info ? info->name() : "x") + "-" + std::to_string(std::random_device{}());
         for (char& c : name) {
             if (c == '/') c = '_';
@@ -36,6 +36,7 @@ public:
     // DOS form, ending with a backslash.
     const std::string& Dos() const { return dos_; }
     std::string Dos(const std::string& name) const { return dos_ + name; }
+    std::filesystem::path Host() const { return host_; }
     std::filesystem::path Host(const std::string& name) const { return host_ / name; }
 
     void Put(const std::string& name, const std::string& bytes) const {
