@@ -382,12 +382,9 @@ void TextureRef::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* select
     if (EffectiveLevel() > DisplayLevel) return;
     auto color = static_cast<uint8_t>(selected == this ? SelectedTextureColor : TextureColor);
     for (int32_t i = 0; i < vertexCount; ++i) MatTransformPointTo(vertices[i], matrix, COORDS[nextVertex + i]);
-    // The owner slots are typed for objects; a symbol is found there by its
-    // address and read back as the scene thing it is.
-    Obj* owner = reinterpret_cast<Obj*>(static_cast<BaseObj*>(this));
     for (int32_t i = 0; i < edgeCount; ++i) {
         Edges[nextEdge + i].Set(edges[i].first + nextVertex, edges[i].second + nextVertex, color);
-        EdgeObj[nextEdge + i] = owner;
+        EdgeObj[nextEdge + i] = this;
     }
     nextVertex += vertexCount;
     nextEdge += edgeCount;

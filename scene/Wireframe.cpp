@@ -12,7 +12,7 @@ namespace {
 
 WireEdge DummyEdge;
 bool EdgesWarned = false;
-Obj* DummyOwner = nullptr;
+BaseObj* DummyOwner = nullptr;
 bool EdgeObjWarned = false;
 Vector DummyVertex;
 // One flag for every vertex store and both of its access operations.
@@ -67,7 +67,7 @@ bool EdgeObj::Create(uint16_t kb) {
     DummyOwner = nullptr;
     if (owners) return true;
     int32_t n = static_cast<int32_t>(kb) * 256;
-    owners = new (std::nothrow) Obj*[n]();
+    owners = new (std::nothrow) BaseObj*[n]();
     max = owners ? n - 1 : 0;
     sizeKB = owners ? kb : 0;
     return owners != nullptr;
@@ -81,7 +81,7 @@ void EdgeObj::Free() {
     sizeKB = 0;
 }
 
-Obj*& EdgeObj::operator[](int32_t index) {
+BaseObj*& EdgeObj::operator[](int32_t index) {
     if (index >= 0 && index < max) return owners[index];
     if (!EdgeObjWarned) {
         EdgeObjWarned = true;

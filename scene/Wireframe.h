@@ -11,7 +11,7 @@
 
 #include "core/Vector.h"
 
-class Obj;
+class BaseObj;
 
 // One edge: its colour and two vertex indices. Capacities count 9 bytes a
 // record, the packed size; in memory the record keeps its natural alignment,
@@ -66,11 +66,12 @@ public:
     void Free();
     bool IsAllocated() const { return allocated || owners; }
     int32_t GetMax() const { return max; }
-    Obj*& operator[](int32_t index);
+    // Every scene thing that draws edges owns them: objects and texture symbols.
+    BaseObj*& operator[](int32_t index);
 
 private:
     uint8_t allocated = 0;
-    Obj** owners = nullptr;
+    BaseObj** owners = nullptr;
     int32_t max = 0;
     uint16_t sizeKB = 0;
 };

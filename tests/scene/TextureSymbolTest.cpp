@@ -184,7 +184,7 @@ TEST_F(TextureSymbolTest, WireGoesIntoTheStoreInTheTextureColours) {
     EXPECT_EQ(Edges[3].first, 5);
     EXPECT_EQ(Edges[3].second, 9);
     EXPECT_EQ(COORDS[5], Vector(-1, 1, 0));
-    EXPECT_EQ(static_cast<void*>(EdgeObj[3]), static_cast<void*>(ref));
+    EXPECT_EQ(EdgeObj[3], ref);
 
     v = 0, e = 0;
     ref->AddWire(v, e, ref, false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "scene/BaseObj.h"
 #include "scene/Wireframe.h"
 #include "tests/scene/SceneTestSupport.h"
 
@@ -46,10 +47,10 @@ TEST_F(WireframeTest, DefaultSizesGiveTheirCapacitiesAndOutOfRangeReachesTheDumm
     EXPECT_EQ(&Edges[-1], dummyEdge);
     COORDS[27305] = Vector(1, 2, 3);
     EXPECT_EQ(COORDS[27305], Vector(1, 2, 3));
-    int owner = 0;
-    EdgeObj[28670] = reinterpret_cast<Obj*>(&owner);
-    EXPECT_EQ(EdgeObj[28670], reinterpret_cast<Obj*>(&owner));
-    Obj** dummyOwner = &EdgeObj[28671];
+    BaseObj owner(1);
+    EdgeObj[28670] = &owner;
+    EXPECT_EQ(EdgeObj[28670], &owner);
+    BaseObj** dummyOwner = &EdgeObj[28671];
     EXPECT_EQ(&EdgeObj[-1], dummyOwner);
 
     // A run that leaves the array is refused; the flag it sets is shared by
