@@ -31,22 +31,7 @@ protected:
         }
         dir.Put(name, t);
     }
-    // The same size with a palette of four colours: filters and heights by
-    // colour index need one.
-    void PutPaletteTarga(const std::string& name) {
-        std::string t(18, '\0');
-        t[1] = 1;
-        t[2] = 1;
-        t[5] = 4;
-        t[7] = 24;
-        t[12] = 4;
-        t[14] = 4;
-        t[16] = 8;
-        const char palette[12] = {0, 0, 0, 0, 0, 127, 0, 127, 0, 127, 0, 0};
-        t.append(palette, sizeof palette);
-        for (int i = 0; i < 16; ++i) t += static_cast<char>(i % 4);
-        dir.Put(name, t);
-    }
+    void PutPaletteTarga(const std::string& name) { dir.Put(name, scenetest::PaletteTarga()); }
 };
 
 void SetTurbulence(PigmentTurbulence& t) {
@@ -168,7 +153,6 @@ std::vector<Finish*> MakeFinishes() {
 
 TEST_F(PovrayRenderTest, SceneWithEveryPigmentNormalAndFinishRendersWithoutAnError) {
     // The test command installs POV-Ray; without it this test fails.
-    ASSERT_EQ(std::system("command -v povray >/dev/null 2>&1"), 0) << "povray is not installed";
     std::snprintf(TextureListPath, sizeof TextureListPath, "%s",
                   dos::ToDosPath(std::string(ZOBRA_SOURCE_DIR) + "/data/ZBRTXTR.LST").c_str());
     auto keeper = std::make_unique<TextureBody>();
@@ -199,16 +183,7 @@ TEST_F(PovrayRenderTest, SceneWithEveryPigmentNormalAndFinishRendersWithoutAnErr
     for (Pigment* p : pigments) delete p;
     for (Normal* n : normals) delete n;
     for (Finish* f : finishes) delete f;
-    dir.Put("scene.pov", scene);
-
-    std::string command = "cd '" + dir.Host().string() +
-                          "' && povray +MV2.2 +W32 +H24 -D +Iscene.pov +Oscene.tga +FT >povray.log 2>&1";
-    int status = std::system(command.c_str());
-    std::string log = dir.Get("povray.log");
-    EXPECT_EQ(status, 0) << log << "\n" << scene;
-    EXPECT_EQ(log.find("Error"), std::string::npos) << log << "\n" << scene;
-    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
-    EXPECT_GT(dir.Get("scene.tga").size(), 18u);
+    scenetest::ExpectPovrayRenders(dir, scene);
 }
 
 }  // namespace

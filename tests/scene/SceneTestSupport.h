@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,38 @@
 namespace scenetest {
 
 using TempDir = ::TempDir;
+
+// 4 x 4 pixels with a palette of four colours, index i % 4 at pixel i:
+// filters, heights and material maps by colour index need one.
+inline std::string PaletteTarga() {
+    std::string t(18, '\0');
+    t[1] = 1;
+    t[2] = 1;
+    t[5] = 4;
+    t[7] = 24;
+    t[12] = 4;
+    t[14] = 4;
+    t[16] = 8;
+    const char palette[12] = {0, 0, 0, 0, 0, 127, 0, 127, 0, 127, 0, 0};
+    t.append(palette, sizeof palette);
+    for (int i = 0; i < 16; ++i) t += static_cast<char>(i % 4);
+    return t;
+}
+
+// Renders scene.pov of `dir` with the installed POV-Ray in its 2.2 language
+// mode; any error it reports fails the test.
+inline void ExpectPovrayRenders(const TempDir& dir, const std::string& scene) {
+    ASSERT_EQ(std::system("command -v povray >/dev/null 2>&1"), 0) << "povray is not installed";
+    dir.Put("scene.pov", scene);
+    std::string command = "cd '" + dir.Host().string() +
+                          "' && povray +MV2.2 +W32 +H24 -D +Iscene.pov +Oscene.tga +FT >povray.log 2>&1";
+    int status = std::system(command.c_str());
+    std::string log = dir.Get("povray.log");
+    EXPECT_EQ(status, 0) << log << "\n" << scene;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log << "\n" << scene;
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    EXPECT_GT(dir.Get("scene.tga").size(), 18u);
+}
 
 // Little-endian record bytes, built value by value.
 class Bytes {

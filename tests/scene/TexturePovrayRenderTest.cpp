@@ -19,21 +19,7 @@ using scenetest::Tiled;
 
 class TexturePovrayRenderTest : public scenetest::TextureTest {
 protected:
-    // 4 x 4 pixels with a palette of four colours, index i % 4 at pixel i.
-    void PutPaletteTarga(const std::string& name) {
-        std::string t(18, '\0');
-        t[1] = 1;
-        t[2] = 1;
-        t[5] = 4;
-        t[7] = 24;
-        t[12] = 4;
-        t[14] = 4;
-        t[16] = 8;
-        const char palette[12] = {0, 0, 0, 0, 0, 127, 0, 127, 0, 127, 0, 0};
-        t.append(palette, sizeof palette);
-        for (int i = 0; i < 16; ++i) t += static_cast<char>(i % 4);
-        dir.Put(name, t);
-    }
+    void PutPaletteTarga(const std::string& name) { dir.Put(name, scenetest::PaletteTarga()); }
 };
 
 Texture* Filtered(const char* name, float filter) {
@@ -54,7 +40,6 @@ Texture* Map(const char* name, int32_t mapType, std::initializer_list<Texture*> 
 
 TEST_F(TexturePovrayRenderTest, EveryKindAndNestingRendersWithoutAnError) {
     // The test command installs POV-Ray; without it this test fails.
-    ASSERT_EQ(std::system("command -v povray >/dev/null 2>&1"), 0) << "povray is not installed";
     std::snprintf(TextureListPath, sizeof TextureListPath, "%s",
                   dos::ToDosPath(std::string(ZOBRA_SOURCE_DIR) + "/data/ZBRTXTR.LST").c_str());
     PutPaletteTarga("index.tga");
@@ -104,16 +89,7 @@ TEST_F(TexturePovrayRenderTest, EveryKindAndNestingRendersWithoutAnError) {
                       n / 6 * 2 - 4, MakeIdentifier(t->GetName()));
         scene += head;
     }
-    dir.Put("scene.pov", scene);
-
-    std::string command = "cd '" + dir.Host().string() +
-                          "' && povray +MV2.2 +W32 +H24 -D +Iscene.pov +Oscene.tga +FT >povray.log 2>&1";
-    int status = std::system(command.c_str());
-    std::string log = dir.Get("povray.log");
-    EXPECT_EQ(status, 0) << log << "\n" << scene;
-    EXPECT_EQ(log.find("Error"), std::string::npos) << log << "\n" << scene;
-    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
-    EXPECT_GT(dir.Get("scene.tga").size(), 18u);
+    scenetest::ExpectPovrayRenders(dir, scene);
 }
 
 }  // namespace
