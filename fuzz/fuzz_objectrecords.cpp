@@ -11,6 +11,7 @@
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
+#include "FuzzHome.h"
 #include "scene/Obj.h"
 #include "scene/ObjectList.h"
 #include "scene/SceneGlobals.h"
@@ -25,12 +26,7 @@ constexpr int kMaxObjects = 64;
 
 struct Scratch {
     Scratch() {
-        host = std::filesystem::temp_directory_path() /
-               ("zobra-fuzz-objectrecords-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(host);
-        std::string dir = dos::ToDosPath(host.string());
-        if (dir.empty() || dir.back() != '\\') dir += '\\';
-        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.c_str());
+        const std::string& dir = home.Dos();
         std::snprintf(TextureListPath, sizeof TextureListPath, "%sNONE.LST", dir.c_str());
         input = dir + "FUZZ.MDL";
         output = dir + "BACK.MDL";
@@ -42,10 +38,8 @@ struct Scratch {
     }
     ~Scratch() {
         delete keeper;
-        std::error_code ignored;
-        std::filesystem::remove_all(host, ignored);
     }
-    std::filesystem::path host;
+    FuzzHome home{"objectrecords"};
     std::string input;
     std::string output;
     TextureBody* keeper = nullptr;
@@ -119,6 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(text);
     }
     Empty();
-    std::remove((place.host / "ZOBRA.ERR").c_str());
+    dos::Remove((place.home.Dos() + "ZOBRA.ERR").c_str());
     return 0;
 }

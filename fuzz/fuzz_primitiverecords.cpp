@@ -14,6 +14,7 @@
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
+#include "FuzzHome.h"
 #include "scene/Camera.h"
 #include "scene/Cone.h"
 #include "scene/Cube.h"
@@ -37,12 +38,7 @@ constexpr int kMaxObjects = 64;
 
 struct Scratch {
     Scratch() {
-        host = std::filesystem::temp_directory_path() /
-               ("zobra-fuzz-primitiverecords-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(host);
-        std::string dir = dos::ToDosPath(host.string());
-        if (dir.empty() || dir.back() != '\\') dir += '\\';
-        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.c_str());
+        const std::string& dir = home.Dos();
         std::snprintf(TextureListPath, sizeof TextureListPath, "%sNONE.LST", dir.c_str());
         input = dir + "FUZZ.MDL";
         output = dir + "BACK.MDL";
@@ -50,11 +46,7 @@ struct Scratch {
         Edges.Create(4);
         EdgeObj.Create(4);
     }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(host, ignored);
-    }
-    std::filesystem::path host;
+    FuzzHome home{"primitiverecords"};
     std::string input;
     std::string output;
 };
@@ -177,6 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t v = 0, e = 0;
     SceneCameras.AddWire(v, e, nullptr);
     Empty();
-    std::remove((place.host / "ZOBRA.ERR").c_str());
+    dos::Remove((place.home.Dos() + "ZOBRA.ERR").c_str());
     return 0;
 }
