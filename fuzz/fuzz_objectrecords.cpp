@@ -1,6 +1,9 @@
-// Reads arbitrary bytes as the textures of a scene or object file followed
-// by object records (the BaseObj and Obj parts), at the file version the
-// first byte chooses; then writes everything back and as raytracer text.
+// Reads arbitrary bytes at the file version the first byte chooses, in one
+// of two forms the same byte picks: the textures of a scene or object file
+// followed by plain object records (the BaseObj and Obj parts), or the
+// records of every primitive, light and reference behind its kind byte and
+// then a camera list. Resolves the links, writes everything back, draws it,
+// runs the inside and segment tests and writes the textures as raytracer text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +22,18 @@
 #include "scene/Texture.h"
 #include "scene/TextureBody.h"
 #include "scene/Wireframe.h"
+#include <new>
+#include "scene/Camera.h"
+#include "scene/Cone.h"
+#include "scene/Cube.h"
+#include "scene/Cylinder.h"
+#include "scene/Disc.h"
+#include "scene/Intersection.h"
+#include "scene/Light.h"
+#include "scene/ObjKind.h"
+#include "scene/ObjRef.h"
+#include "scene/Sphere.h"
+#include "scene/Torus.h"
 
 namespace {
 
@@ -50,7 +65,82 @@ Scratch& Place() {
     return scratch;
 }
 
+// The class of a kind byte reads the record behind it; null for a kind
+// this target does not read.
+Obj* LoadKind(uint8_t kind, DataFile& file) {
+    switch (kind) {
+        case kCube:
+        case kBoundingBox:
+            return new (std::nothrow) Cube(file, true);
+        case kPlane:
+            return new (std::nothrow) Plane(file, true);
+        case kSphere:
+        case kVoxel:
+            return new (std::nothrow) Sphere(file, true);
+        case kCylinder:
+            return new (std::nothrow) Cylinder(file, true);
+        case kCone:
+            return new (std::nothrow) Cone(file, true);
+        case kTorus:
+            return new (std::nothrow) Torus(file, true);
+        case kDisc:
+            return new (std::nothrow) Disc(file, true);
+        case kLight:
+            return new (std::nothrow) Light(file, true);
+        case kSpotLight:
+            return new (std::nothrow) SpotLight(file, true);
+        case kAreaLight:
+            return new (std::nothrow) AreaLight(file, true);
+        case kObjRef:
+            return new (std::nothrow) ObjRef(file, true);
+        default:
+            return nullptr;
+    }
+}
+
+void Exercise(Obj& o) {
+    int32_t v = 0, e = 0;
+    o.AddWire(v, e, &o, true);
+    double box[6];
+    o.GetExtent(box[0], box[1], box[2], box[3], box[4], box[5], true);
+    int side = 0;
+    double value = 0;
+    o.GetInside(Vector(0.5, -0.25, 0.125), side, value);
+    IntersectionList hits;
+    bool outside = false;
+    o.IntersectSegment(Vector(-3, 0.5, 0.25), Vector(3, -0.5, 0.75), hits, outside);
+    o.CountLights();
+    o.FindUntextured();
+}
+
+// Kind-byte records up to the camera list that a kind 0 starts.
+void LoadKindRecords(DataFile& file) {
+    for (int k = 0; k < kMaxObjects && !file.HasError(); ++k) {
+        uint8_t kind = 0;
+        if (!file.ReadByte(kind)) break;
+        if (kind == 0) {
+            SceneCameras.Load(file);
+            break;
+        }
+        Obj* obj = LoadKind(kind, file);
+        if (!obj) break;
+        if (IsNameFree(obj->GetName())) {
+            RegisterName(obj->GetName());
+        } else {
+            obj->SetName(MakeUniqueName(obj->GetName(), true));
+        }
+        if (!ObjectList.Append(obj)) delete obj;
+    }
+}
+
 void Empty() {
+    // References give their counts back before anything is deleted.
+    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
+        if (o->GetKind() == kObjRef) {
+            if (Obj* target = static_cast<ObjRef*>(o)->GetTarget()) target->RemoveReference();
+        }
+    }
+    SceneCameras.Clear();
     while (BaseObj* o = ObjectList.GetFirst()) ObjectList.Delete(o);
     SceneTextures.Clear();
     PredefinedTextures.Clear();
@@ -63,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     Scratch& place = Place();
     uint8_t version = static_cast<uint8_t>(data[0] % 37);
+    bool kindRecords = data[0] / 37 % 2 == 1;
     std::FILE* out = dos::Fopen(place.input.c_str(), "wb");
     if (!out) return 0;
     if (size > 1) std::fwrite(data + 1, 1, size - 1, out);
@@ -71,40 +162,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DataFile file;
     if (file.Open(place.input.c_str(), DataFile::kRead | DataFile::kBinary)) {
         file.SetVersion(version);
-        // Even versions begin with a scene file's texture list part, odd ones
-        // with an object file's textures.
-        if (version % 2 == 0) {
-            SceneTextures.Load(file);
-        } else {
-            LoadObjectTextures(file, SceneTextures);
+        // Plain records follow textures: a scene file's texture list part at
+        // even versions, an object file's textures at odd ones.
+        if (!kindRecords) {
+            if (version % 2 == 0) {
+                SceneTextures.Load(file);
+            } else {
+                LoadObjectTextures(file, SceneTextures);
+            }
         }
         if (Texture* first = SceneTextures.GetFirst()) {
             if (Texture* copy = first->Copy()) PredefinedTextures.Append(copy);
         }
-        for (int k = 0; k < kMaxObjects && !file.HasError(); ++k) {
-            auto* obj = new (std::nothrow) Obj(file, true);
-            if (!obj) break;
-            if (!ObjectList.Append(obj)) delete obj;
+        if (kindRecords) {
+            LoadKindRecords(file);
+        } else {
+            for (int k = 0; k < kMaxObjects && !file.HasError(); ++k) {
+                auto* obj = new (std::nothrow) Obj(file, true);
+                if (!obj) break;
+                if (!ObjectList.Append(obj)) delete obj;
+            }
         }
         file.Close();
     }
+    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) o->ResolveLinks();
+    SceneCameras.ResolveLinks();
 
+    int32_t v = 0, e = 0;
     DataFile back;
     if (back.Open(place.output.c_str(), DataFile::kWrite | DataFile::kBinary)) {
         back.SetVersion(36);
         SceneTextures.Save(back);
-        int32_t v = 0, e = 0;
         for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
             Obj* obj = o->AsObj();
             obj->Save(back);
             Matrix m;
             MatIdentity(m);
             obj->UpdateMatrix(m);
-            v = e = 0;
-            obj->AddWire(v, e, nullptr, true);
+            Exercise(*obj);
         }
+        SceneCameras.Save(back);
         back.Close();
     }
+    SceneCameras.AddWire(v, e, nullptr);
     if (std::FILE* text = std::tmpfile()) {
         for (Texture* t = SceneTextures.GetFirst(); t; t = SceneTextures.GetNext(t)) {
             t->WritePOV(1, text);
