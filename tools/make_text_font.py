@@ -13,10 +13,10 @@ Usage: make_text_font.py [FONT_DIR] > platform/TextFont.cpp
 The output depends only on the font files, so a rerun gives the same bytes.
 """
 
-import gzip
 import os
-import struct
 import sys
+
+from pcf_font import PcfFont
 
 # Code page 437 positions 01h-1Fh and 7Fh show symbols, not controls.
 CP437_LOW = [
@@ -35,105 +35,6 @@ def cp437_to_unicode(code):
     if code == 0xFF:
         return 0x00A0
     return ord(bytes([code]).decode("cp437"))
-
-
-PCF_METRICS = 1 << 2
-PCF_BITMAPS = 1 << 3
-PCF_BDF_ENCODINGS = 1 << 5
-PCF_BDF_ACCELERATORS = 1 << 8
-PCF_COMPRESSED_METRICS = 0x100
-
-
-class PcfFont:
-    """The glyphs of a PCF font: metrics, bitmaps and the encoding map."""
-
-    def __init__(self, path):
-        with gzip.open(path, "rb") as f:
-            self.data = f.read()
-        if self.data[:4] != b"\x01fcp":
-            raise ValueError(path + ": not a PCF font")
-        (count,) = struct.unpack_from("<I", self.data, 4)
-        self.tables = {}
-        for i in range(count):
-            kind, fmt, size, offset = struct.unpack_from("<IIII", self.data, 8 + 16 * i)
-            self.tables[kind] = (fmt, offset)
-        self._read_accelerators()
-        self._read_metrics()
-        self._read_bitmaps()
-        self._read_encodings()
-
-    def _table(self, kind):
-        fmt, offset = self.tables[kind]
-        (own_fmt,) = struct.unpack_from("<I", self.data, offset)
-        order = ">" if own_fmt & (1 << 2) else "<"
-        return own_fmt, order, offset + 4
-
-    def _read_accelerators(self):
-        fmt, order, pos = self._table(PCF_BDF_ACCELERATORS)
-        self.ascent, self.descent = struct.unpack_from(order + "ii", self.data, pos + 8)
-
-    def _read_metrics(self):
-        fmt, order, pos = self._table(PCF_METRICS)
-        self.metrics = []
-        if fmt & PCF_COMPRESSED_METRICS:
-            (count,) = struct.unpack_from(order + "H", self.data, pos)
-            pos += 2
-            for i in range(count):
-                b = self.data[pos + 5 * i:pos + 5 * i + 5]
-                self.metrics.append(tuple(v - 0x80 for v in b))
-        else:
-            (count,) = struct.unpack_from(order + "I", self.data, pos)
-            pos += 4
-            for i in range(count):
-                m = struct.unpack_from(order + "hhhhhH", self.data, pos + 12 * i)
-                self.metrics.append(m[:5])
-
-    def _read_bitmaps(self):
-        fmt, order, pos = self._table(PCF_BITMAPS)
-        self.pad = 1 << (fmt & 3)
-        self.msbit = bool(fmt & (1 << 3))
-        (count,) = struct.unpack_from(order + "I", self.data, pos)
-        pos += 4
-        self.offsets = struct.unpack_from(order + "%dI" % count, self.data, pos)
-        pos += 4 * count + 16
-        self.bits = pos
-        if (fmt >> 4) & 3 and not (fmt & (1 << 2)) and self.pad > 1:
-            raise ValueError("little-endian scan units are not handled")
-
-    def _read_encodings(self):
-        fmt, order, pos = self._table(PCF_BDF_ENCODINGS)
-        min2, max2, min1, max1, self.default = struct.unpack_from(order + "5H", self.data, pos)
-        n = (max2 - min2 + 1) * (max1 - min1 + 1)
-        self.enc = (min2, max2, min1, max1,
-                    struct.unpack_from(order + "%dH" % n, self.data, pos + 10))
-
-    def glyph_index(self, code):
-        min2, max2, min1, max1, table = self.enc
-        b1, b2 = code >> 8, code & 0xFF
-        if not (min1 <= b1 <= max1 and min2 <= b2 <= max2):
-            return None
-        index = table[(b1 - min1) * (max2 - min2 + 1) + (b2 - min2)]
-        return None if index == 0xFFFF else index
-
-    def glyph(self, code):
-        """(left bearing, ascent, rows of 0/1 lists) or None."""
-        index = self.glyph_index(code)
-        if index is None:
-            return None
-        left, right, width, ascent, descent = self.metrics[index]
-        w = right - left
-        row_bytes = ((w + 7) // 8 + self.pad - 1) // self.pad * self.pad
-        start = self.bits + self.offsets[index]
-        rows = []
-        for r in range(ascent + descent):
-            line = self.data[start + r * row_bytes:start + (r + 1) * row_bytes]
-            bits = []
-            for c in range(w):
-                byte = line[c // 8]
-                bit = 7 - c % 8 if self.msbit else c % 8
-                bits.append((byte >> bit) & 1)
-            rows.append(bits)
-        return left, ascent, rows
 
 
 def drawn_cell(code, cell_w, cell_h):
