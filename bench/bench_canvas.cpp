@@ -15,9 +15,9 @@
 
 #include "platform/Dos.h"
 #include "platform/Machine.h"
-#include "ui/SvgaDriver.h"
-#include "ui/UiGlobals.h"
-#include "ui/VesaCanvas.h"
+#include "ui/graphics/SvgaDriver.h"
+#include "ui/graphics/UiGlobals.h"
+#include "ui/graphics/VesaCanvas.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/Dos.h"
 #include "FuzzHome.h"
 #include "platform/Machine.h"
-#include "ui/Graphics.h"
-#include "ui/VesaCanvas.h"
+#include "ui/interaction/Graphics.h"
+#include "ui/graphics/VesaCanvas.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/Dos.h"
 #include "FuzzHome.h"
 #include "platform/Machine.h"
-#include "ui/VesaCanvas.h"
+#include "ui/graphics/VesaCanvas.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/Dos.h"
 #include "FuzzHome.h"
 #include "platform/Machine.h"
-#include "ui/Dialog.h"
-#include "ui/VesaCanvas.h"
+#include "ui/interaction/Dialog.h"
+#include "ui/graphics/VesaCanvas.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "core/Globals.h"
 #include "platform/Dos.h"
 #include "FuzzHome.h"
-#include "scene/SceneGlobals.h"
-#include "scene/TextureBody.h"
+#include "scene/objects/SceneGlobals.h"
+#include "scene/texture/TextureBody.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/Globals.h"
 #include "platform/Dos.h"
 #include "FuzzHome.h"
-#include "ui/TgaFile.h"
+#include "ui/interaction/TgaFile.h"
 
 namespace {
 

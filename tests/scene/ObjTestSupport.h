@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/DataFile.h"
-#include "scene/Obj.h"
-#include "scene/ObjKind.h"
+#include "scene/objects/Obj.h"
+#include "scene/objects/ObjKind.h"
 #include "tests/scene/TextureTestSupport.h"
 
 namespace scenetest {

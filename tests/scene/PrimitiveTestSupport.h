@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "core/DataFile.h"
-#include "scene/Camera.h"
-#include "scene/Intersection.h"
-#include "scene/Obj.h"
-#include "scene/WireDivisions.h"
-#include "scene/Wireframe.h"
+#include "scene/objects/Camera.h"
+#include "scene/objects/Intersection.h"
+#include "scene/objects/Obj.h"
+#include "scene/wire/WireDivisions.h"
+#include "scene/wire/Wireframe.h"
 #include "tests/scene/ObjTestSupport.h"
 #include "tests/scene/TextureTestSupport.h"
 

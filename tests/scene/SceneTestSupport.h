@@ -18,7 +18,7 @@
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
-#include "scene/SceneGlobals.h"
+#include "scene/objects/SceneGlobals.h"
 #include "tests/support/TempDir.h"
 
 namespace scenetest {

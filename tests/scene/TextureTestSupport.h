@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "scene/ObjectList.h"
-#include "scene/Pigment.h"
-#include "scene/SymbolTable.h"
-#include "scene/Texture.h"
-#include "scene/TextureBody.h"
+#include "scene/objects/ObjectList.h"
+#include "scene/texture/Pigment.h"
+#include "scene/objects/SymbolTable.h"
+#include "scene/texture/Texture.h"
+#include "scene/texture/TextureBody.h"
 #include "tests/scene/SceneTestSupport.h"
 
 namespace scenetest {

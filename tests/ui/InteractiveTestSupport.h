@@ -17,13 +17,13 @@
 #include "platform/Screenshot.h"
 #include "platform/Video.h"
 #include "tests/platform/fixtures/DosScratch.h"
-#include "ui/ColorSlots.h"
-#include "ui/ConfigGlobals.h"
-#include "ui/Cursor.h"
-#include "ui/Graphics.h"
-#include "ui/Input.h"
-#include "ui/Status.h"
-#include "ui/UiGlobals.h"
+#include "ui/graphics/ColorSlots.h"
+#include "ui/interaction/ConfigGlobals.h"
+#include "ui/interaction/Cursor.h"
+#include "ui/interaction/Graphics.h"
+#include "ui/interaction/Input.h"
+#include "ui/interaction/Status.h"
+#include "ui/graphics/UiGlobals.h"
 
 namespace uitest {
 

@@ -18,9 +18,9 @@
 #include "platform/Dos.h"
 #include "platform/Machine.h"
 #include "platform/Video.h"
-#include "ui/SvgaDriver.h"
-#include "ui/UiGlobals.h"
-#include "ui/VesaCanvas.h"
+#include "ui/graphics/SvgaDriver.h"
+#include "ui/graphics/UiGlobals.h"
+#include "ui/graphics/VesaCanvas.h"
 
 namespace uitest {
 

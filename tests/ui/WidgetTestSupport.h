@@ -12,8 +12,8 @@
 #include "InteractiveTestSupport.h"
 #include "platform/HeadlessHost.h"
 #include "platform/KeyNames.h"
-#include "ui/DialogGlobals.h"
-#include "ui/Input.h"
+#include "ui/interaction/DialogGlobals.h"
+#include "ui/interaction/Input.h"
 
 namespace uitest {
 

@@ -1,0 +1,60 @@
+#include "scene/objects/ObjectList.h"
+
+#include "scene/objects/Obj.h"
+#include "scene/objects/SymbolTable.h"
+#include "scene/texture/Texture.h"
+
+class ObjectList ObjectList;
+
+namespace {
+
+template <typename F>
+void EachObject(F&& visit) {
+    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
+        if (Obj* object = o->AsObj()) visit(*object);
+    }
+}
+
+}  // namespace
+
+Obj* FindSceneObject(const char* name) {
+    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
+        Obj* object = o->AsObj();
+        if (Obj* found = object ? object->FindByName(name) : nullptr) return found;
+    }
+    return nullptr;
+}
+
+int CountScenePrimitives() {
+    int sum = 0;
+    EachObject([&](Obj& o) { sum += o.CountPrimitives(); });
+    return sum;
+}
+
+int CountSceneLights() {
+    int sum = 0;
+    EachObject([&](Obj& o) { sum += o.CountLights(); });
+    return sum;
+}
+
+int CountTextureUsers(Texture* texture) {
+    int sum = 0;
+    EachObject([&](Obj& o) { sum += o.UsesTexture(texture); });
+    return sum;
+}
+
+void ReplaceTextureInObjects(Texture* oldTexture, Texture* newTexture) {
+    EachObject([&](Obj& o) { o.ReplaceTexture(oldTexture, newTexture); });
+}
+
+void TextureList::PurgeUnused() {
+    Texture* t = GetFirst();
+    while (t) {
+        Texture* after = GetNext(t);
+        if (CountTextureUsers(t) == 0) {
+            UnregisterName(t->GetName());
+            Delete(t);
+        }
+        t = after;
+    }
+}

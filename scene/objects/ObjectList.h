@@ -1,0 +1,35 @@
+// The scene's top-level objects and the operations that ask or change every
+// object of the scene.
+#pragma once
+
+#include "core/List.h"
+#include "scene/objects/BaseObj.h"
+
+class Obj;
+class Texture;
+
+// Owns its objects: destroying the list deletes them.
+class ObjectList : public List {
+public:
+    BaseObj* GetFirst() const { return static_cast<BaseObj*>(head); }
+    BaseObj* GetNext(const BaseObj* object) const {
+        return object ? static_cast<BaseObj*>(object->next) : nullptr;
+    }
+    // False when the list is full; the object then stays the caller's.
+    bool Prepend(BaseObj* object) { return object && List::Prepend(object) != nullptr; }
+    bool Append(BaseObj* object) { return object && List::Append(object) != nullptr; }
+    // Unlinks without deleting; false when the object is not in the list.
+    bool Remove(BaseObj* object) { return object && List::Remove(object) != nullptr; }
+};
+
+// The scene's list: the main control puts new objects at its head, the
+// loaders append in file order.
+extern class ObjectList ObjectList;
+
+// The first object in list order whose FindByName answers, or null.
+Obj* FindSceneObject(const char* name);
+int CountScenePrimitives();
+int CountSceneLights();
+// 0 when no object of the scene uses the texture.
+int CountTextureUsers(Texture* texture);
+void ReplaceTextureInObjects(Texture* oldTexture, Texture* newTexture);

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/NameList.h"
+#include "scene/objects/ObjKind.h"
+#include "scene/objects/SymbolTable.h"
+#include "tests/scene/SceneTestSupport.h"
+
+namespace {
+
+using scenetest::SceneTest;
+
+class SymbolTableTest : public SceneTest {
+protected:
+    void TearDown() override {
+        while (ListNode* n = SymbolTable.GetFirst()) SymbolTable.Delete(n);
+        SceneTest::TearDown();
+    }
+
+    static std::vector<std::string> Names(const class SymbolTable& table) {
+        std::vector<std::string> names;
+        for (ListNode* n = table.GetFirst(); n; n = table.GetNext(n)) {
+            names.push_back(static_cast<NameNode*>(n)->GetName());
+        }
+        return names;
+    }
+};
+
+TEST_F(SymbolTableTest, MakeUniqueNameCountsOnFromTheTrailingNumberAndCutsTheStem) {
+    struct Case {
+        std::vector<std::string> taken;
+        const char* name;
+        bool force;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, "", true, "DEFLT2"},
+        {{"DEFLT2"}, "", true, "DEFLT3"},
+        {{"Sphere001"}, "Sphere001", true, "Sphere2"},
+        {{"ABCDEFGHIJKLMNO"}, "ABCDEFGHIJKLMNO", true, "ABCDEFGHIJKLM1"},
+        {{}, "Cube9", true, "Cube10"},
+        {{"Cube10"}, "Cube9", true, "Cube11"},
+        {{}, "Ring9", true, "Ring10"},
+        {{}, "123", true, "124"},
+        {{}, "Box0099", true, "Box100"},
+        {{}, "Ball", true, "Ball1"},
+        {{}, "Ball", false, "Ball"},
+        {{"Ball"}, "Ball", false, "Ball1"},
+        // A 13-character stem loses one character at 10, 100, 1000, 10000.
+        {{}, "ABCDEFGHIJKLM8", true, "ABCDEFGHIJKLM9"},
+        {{}, "ABCDEFGHIJKLM9", true, "ABCDEFGHIJKL10"},
+        {{}, "ABCDEFGHIJKLM99", true, "ABCDEFGHIJK100"},
+        {{}, "ABCDEFGHIJKLM999", true, "ABCDEFGHIJ1000"},
+        {{}, "ABCDEFGHIJK9999", true, "ABCDEFGHI10000"},
+        {{"ABCDEFGHIJKL10"}, "ABCDEFGHIJKLM9", true, "ABCDEFGHIJKL11"},
+        // A cut is kept for the numbers that follow.
+        {{"ABCDEFGHIJKL10", "ABCDEFGHIJKL11"}, "ABCDEFGHIJKLM9", true, "ABCDEFGHIJKL12"},
+        // Names longer than a name can be are cut first.
+        {{}, "ABCDEFGHIJKLMNOPQRST", false, "ABCDEFGHIJKLMNOP"},
+        // Nothing left below 100000: the search starts again from 1.
+        {{}, "Box99999", true, "Box1"},
+        {{"Box1", "Box2"}, "Box123456789012345", true, "Box3"},
+        {{"Cube99990", "Cube99991", "Cube99992", "Cube99993", "Cube99994", "Cube99995", "Cube99996",
+          "Cube99997", "Cube99998", "Cube99999"},
+         "Cube99989", true, "Cube1"},
+        {{}, "ABCDEFGHIJ99999", true, "ABCDEFGHIJ1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        class SymbolTable table;
+        for (const std::string& name : c.taken) table.RegisterName(name.c_str());
+        const char* answer = table.MakeUniqueName(c.name, c.force);
+        EXPECT_STREQ(answer, c.expected);
+        EXPECT_LE(std::strlen(answer), c.force ? 14u : 16u);
+        std::vector<std::string> names = Names(table);
+        ASSERT_EQ(names.size(), c.taken.size() + 1);
+        EXPECT_EQ(names.back(), c.expected);
+    }
+}
+
+TEST_F(SymbolTableTest, RegistryRefusesDuplicatesAndMissingNamesWithALogLine) {
+    RegisterName("Cone001");
+    RegisterName("Cube");
+    RegisterName("Cone001");
+    EXPECT_FALSE(IsNameFree("Cone001"));
+    EXPECT_TRUE(IsNameFree("cone001"));  // case counts
+    UnregisterName("Lamp");
+    UnregisterName("Cone001");
+    EXPECT_TRUE(IsNameFree("Cone001"));
+    EXPECT_EQ(Names(SymbolTable), std::vector<std::string>{"Cube"});
+    // The free functions work on the one registry.
+    EXPECT_STREQ(MakeUniqueName("Cube", true), "Cube1");
+    EXPECT_FALSE(IsNameFree("Cube1"));
+    DumpSymbols();
+    std::string log = Log();
+    EXPECT_NE(log.find("SYMBOL: Attempt to directly add non-unique name [Cone001]\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("SYMBOL: Attempt to delete non-registered name [Lamp]\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("SymbolTable : \n  <Cube>\n  <Cube1>\n"), std::string::npos) << log;
+}
+
+TEST_F(SymbolTableTest, EmptyRegistryDumpsNothing) {
+    DumpSymbols();
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(SymbolTableTest, MakeIdentifierReplacesTheCharactersIdentifiersCannotHold) {
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"my-box.2", "myMboxd2"},
+        {"a b", "a_b"},
+        {"+-\\/#!$&?.*", "PM__HXDAQds"},
+        {"Az09_zZ", "Az09_zZ"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(MakeIdentifier(c.name), c.expected) << c.name;
+    std::string longName(150, 'x');
+    EXPECT_EQ(std::string(MakeIdentifier(longName.c_str())), std::string(99, 'x'));
+}
+
+TEST_F(SymbolTableTest, KindNamesAreBoundedAndOtherBytesAreIllegal) {
+    struct Case {
+        uint8_t kind;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, "ILLEGAL!"},       {1, "GROUP"},   {15, "BUMPMAP"},   {25, "OBJCT REFRENC"},
+        {26, "BLOB"},          {27, "ILLEGAL!"}, {127, "ILLEGAL!"}, {128, "ILLEGAL!"},
+        {255, "ILLEGAL!"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(GetKindName(c.kind), c.name) << int(c.kind);
+    EXPECT_STREQ(KindNames[0], "ILLEGALLO");
+    EXPECT_STREQ(KindNames[27], "ILLEGALHI");
+}
+
+}  // namespace

@@ -1,8 +1,0 @@
-#include "ui/ConfigGlobals.h"
-
-int32_t GraphicsMode = 3;
-int32_t VesaModeNumber = 0;
-int32_t KeyRepeatDelay = 50;
-uint8_t USE3DTEXT = 1;
-LabelButton* FreeMemoryLabel = nullptr;
-void (*FreeMemoryLabelSetText)(LabelButton* label, const char* text) = nullptr;

@@ -1,6 +1,0 @@
-#include "ui/DialogGlobals.h"
-
-char MenuFilePath[dos::kMaxPath] = "ZOBRA.MNU";
-char SkipDrives[27] = "";
-FontEntry* SymbolFont = nullptr;
-const int32_t DefaultDialogFlags = 0;

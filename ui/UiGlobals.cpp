@@ -1,5 +1,0 @@
-#include "ui/UiGlobals.h"
-
-uint8_t LogVesa = 0;
-uint8_t UseLinearFrameBuffer = 1;
-char GraphicsInfoText[kGraphicsInfoMax + 1] = {};

@@ -1,0 +1,369 @@
+#include "ui/graphics/SvgaRoutines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Machine.h"
+#include "platform/Video.h"
+#include "ui/graphics/Font.h"
+#include "ui/graphics/LineClip.h"
+#include "ui/graphics/SvgaDriver.h"
+
+namespace {
+
+constexpr uint32_t kBankSize = 0x10000;
+
+inline uint8_t Combine(uint8_t screen, uint8_t colour, int mode) {
+    switch (mode) {
+        case 2: return screen ^ colour;
+        case 3: return screen & colour;
+        case 4: return screen | colour;
+        default: return colour;
+    }
+}
+
+// Video memory through the 64 KB window: addresses count from the start of
+// video memory, the window follows them bank by bank. Where the window is
+// plain memory the bytes are reached directly, else through the selector
+// (split read and write windows).
+class BankedAccess {
+public:
+    uint32_t PageBase() const { return (uint32_t(Svga.pageBank) << 16) + Svga.pageOffset; }
+
+    void PutPixel(uint32_t address, uint8_t colour, int mode) {
+        const uint32_t off = Enter(address);
+        if (span_) {
+            span_[off] = Combine(span_[off], colour, mode);
+        } else {
+            const uint8_t old = mode == 1 ? 0 : pc::FarRead8(sel_, off);
+            pc::FarWrite8(sel_, off, Combine(old, colour, mode));
+        }
+    }
+
+    void Fill(uint32_t address, uint8_t colour, uint32_t count) {
+        Runs(address, count, [&](uint32_t off, uint32_t n, uint32_t) {
+            if (span_) {
+                std::memset(span_ + off, colour, n);
+            } else {
+                pc::FarFill(sel_, off, colour, n);
+            }
+        });
+    }
+
+    void Write(uint32_t address, const uint8_t* src, uint32_t count) {
+        Runs(address, count, [&](uint32_t off, uint32_t n, uint32_t done) {
+            if (span_) {
+                std::memcpy(span_ + off, src + done, n);
+            } else {
+                pc::FarWrite(sel_, off, src + done, n);
+            }
+        });
+    }
+
+    void Read(uint32_t address, uint8_t* dst, uint32_t count) {
+        Runs(address, count, [&](uint32_t off, uint32_t n, uint32_t done) {
+            if (span_) {
+                std::memcpy(dst + done, span_ + off, n);
+            } else {
+                pc::FarRead(sel_, off, dst + done, n);
+            }
+        });
+    }
+
+private:
+    // Maps the bank of `address` in; answers the offset in the window.
+    uint32_t Enter(uint32_t address) {
+        const auto bank = static_cast<int32_t>(address >> 16);
+        if (bank != spanBank_ || bank != Svga.currentBank) {
+            if (bank != Svga.currentBank && DriverRoutines.switchBank) DriverRoutines.switchBank(bank);
+            span_ = pc::FarSpan(sel_, 0, kBankSize);
+            spanBank_ = bank;
+        }
+        return address & 0xFFFF;
+    }
+
+    // Splits [address, address + count) at the bank ends.
+    template <class F>
+    void Runs(uint32_t address, uint32_t count, F f) {
+        uint32_t done = 0;
+        while (done < count) {
+            const uint32_t off = Enter(address + done);
+            const uint32_t n = std::min(count - done, kBankSize - off);
+            f(off, n, done);
+            done += n;
+        }
+    }
+
+    pc::Selector sel_ = Svga.videoSelector;
+    uint8_t* span_ = nullptr;
+    int32_t spanBank_ = -1;
+};
+
+// Video memory through the linear frame buffer: plain memory, checked once
+// per call; what lies beyond it goes through the selector, which drops it.
+class LinearAccess {
+public:
+    // The span was taken at the mode set; the screen's watchers learn of
+    // the change once per call.
+    LinearAccess() { pc::video::Touch(); }
+
+    uint32_t PageBase() const { return Svga.linearPageOffset; }
+
+    void PutPixel(uint32_t address, uint8_t colour, int mode) {
+        if (address < size_) {
+            span_[address] = Combine(span_[address], colour, mode);
+        } else {
+            const uint8_t old = mode == 1 ? 0 : pc::FarRead8(sel_, address);
+            pc::FarWrite8(sel_, address, Combine(old, colour, mode));
+        }
+    }
+
+    void Fill(uint32_t address, uint8_t colour, uint32_t count) {
+        if (Inside(address, count)) {
+            std::memset(span_ + address, colour, count);
+        } else {
+            pc::FarFill(sel_, address, colour, count);
+        }
+    }
+
+    void Write(uint32_t address, const uint8_t* src, uint32_t count) {
+        if (Inside(address, count)) {
+            std::memcpy(span_ + address, src, count);
+        } else {
+            pc::FarWrite(sel_, address, src, count);
+        }
+    }
+
+    void Read(uint32_t address, uint8_t* dst, uint32_t count) {
+        if (Inside(address, count)) {
+            std::memcpy(dst, span_ + address, count);
+        } else {
+            pc::FarRead(sel_, address, dst, count);
+        }
+    }
+
+private:
+    bool Inside(uint32_t address, uint32_t count) const {
+        return address < size_ && count <= size_ - address;
+    }
+
+    pc::Selector sel_ = Svga.videoSelector;
+    uint8_t* span_ = Svga.linearSpan;
+    uint32_t size_ = Svga.linearSize;
+};
+
+inline uint32_t Address(uint32_t base, int32_t x, int32_t y) {
+    return base + uint32_t(y) * uint32_t(Svga.bytesPerLine) + uint32_t(x);
+}
+
+inline bool OnScreen(int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x <= Svga.maxX && y <= Svga.maxY;
+}
+
+template <class Access>
+void Clear8(int32_t colour) {
+    Access a;
+    const uint32_t total = uint32_t(Svga.maxY + 1) * uint32_t(Svga.bytesPerLine);
+    // Whole banks, then the rest of the last one in 4-byte stores.
+    const uint32_t count = (total & ~0xFFFFu) + ((total & 0xFFFFu) / 4) * 4;
+    a.Fill(a.PageBase(), static_cast<uint8_t>(colour), count);
+}
+
+template <class Access>
+void Line8(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int mode, int32_t colour) {
+    if (!OnScreen(x0, y0) || !OnScreen(x1, y1)) {
+        if (!ClipLine(x0, y0, x1, y1, Svga.maxX + 1, Svga.maxY + 1)) return;
+    }
+    if (x1 < x0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    Access a;
+    const auto c = static_cast<uint8_t>(colour);
+    const int32_t dx = x1 - x0;
+    const int32_t dy = y1 >= y0 ? y1 - y0 : y0 - y1;
+    const int32_t rowStep = y1 >= y0 ? Svga.bytesPerLine : -Svga.bytesPerLine;
+    const bool yMajor = dy > dx;
+    const int32_t m = yMajor ? dy : dx;
+    const int32_t n = yMajor ? dx : dy;
+    const int32_t majorStep = yMajor ? rowStep : 1;
+    const int32_t minorStep = yMajor ? 1 : rowStep;
+    int32_t e = 2 * n - m;
+    const int32_t incLow = 2 * n;
+    const int32_t incHigh = 2 * n - 2 * m;
+    uint32_t address = Address(a.PageBase(), x0, y0);
+    for (int32_t i = 0; i <= m; ++i) {
+        a.PutPixel(address, c, mode);
+        address += majorStep;
+        if (e < 0) {
+            e += incLow;
+        } else {
+            e += incHigh;
+            address += minorStep;
+        }
+    }
+}
+
+template <class Access>
+void HLine8(int32_t x0, int32_t x1, int32_t y, int mode, int32_t colour) {
+    if (y < 0 || y > Svga.maxY || x0 > x1) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, Svga.maxX);
+    if (x0 > x1) return;
+    Access a;
+    const uint32_t address = Address(a.PageBase(), x0, y);
+    const auto count = static_cast<uint32_t>(x1 - x0 + 1);
+    const auto c = static_cast<uint8_t>(colour);
+    if (mode < 2 || mode > 4) {
+        a.Fill(address, c, count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) a.PutPixel(address + i, c, mode);
+}
+
+template <class Access>
+void VLine8(int32_t x, int32_t y0, int32_t y1, int mode, int32_t colour) {
+    if (y1 < y0) std::swap(y0, y1);
+    if (x < 0 || x > Svga.maxX || y1 < 0 || y0 > Svga.maxY) return;
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, Svga.maxY);
+    Access a;
+    uint32_t address = Address(a.PageBase(), x, y0);
+    const auto c = static_cast<uint8_t>(colour);
+    for (int32_t y = y0; y <= y1; ++y, address += uint32_t(Svga.bytesPerLine)) {
+        a.PutPixel(address, c, mode);
+    }
+}
+
+
+template <class Access>
+void PutRow8(int32_t x, int32_t y, const uint8_t* buffer, int32_t count, int mode) {
+    int32_t skip;
+    if (!buffer || !ClipRow(x, y, count, skip)) return;
+    Access a;
+    const uint32_t address = Address(a.PageBase(), x, y);
+    buffer += skip;
+    if (mode < 2 || mode > 4) {
+        a.Write(address, buffer, static_cast<uint32_t>(count));
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) a.PutPixel(address + uint32_t(i), buffer[i], mode);
+}
+
+template <class Access>
+void GetRow8(int32_t x, int32_t y, uint8_t* buffer, int32_t count) {
+    int32_t skip;
+    if (!buffer || !ClipRow(x, y, count, skip)) return;
+    Access a;
+    a.Read(Address(a.PageBase(), x, y), buffer + skip, static_cast<uint32_t>(count));
+}
+
+template <class Access>
+void Text8(int32_t x, int32_t y, const char* text, int32_t colour, const uint8_t* fontData, int mode) {
+    const Rect clip = TextClipOnScreen(Svga.textClip, Svga.maxX, Svga.maxY);
+    const FontMetrics& f = CurrentFontMetrics;
+    const auto c = static_cast<uint8_t>(colour);
+    Access a;
+    const uint32_t base = a.PageBase();
+    auto glyphRow = [&](int64_t gx, int64_t gy, const uint8_t* bits) {
+        if (gy < clip.y0 || gy >= clip.y1) return;
+        for (uint16_t k = 0; k < f.cellWidth; ++k) {
+            if ((k & 7) == 0 && bits[k >> 3] == 0) {
+                k = static_cast<uint16_t>(k + 7);
+                continue;
+            }
+            if (!(bits[k >> 3] & (0x80 >> (k & 7)))) continue;
+            const int64_t sx = gx + k;
+            if (sx >= clip.x0 && sx < clip.x1) {
+                a.PutPixel(Address(base, static_cast<int32_t>(sx), static_cast<int32_t>(gy)), c, mode);
+            }
+        }
+    };
+    auto underline = [&](int64_t ux0, int64_t ux1, int64_t uy) {
+        if (uy < clip.y0 || uy >= clip.y1) return;
+        ux0 = std::max<int64_t>(ux0, clip.x0);
+        ux1 = std::min<int64_t>(ux1, int64_t(clip.x1) - 1);
+        if (ux0 <= ux1) {
+            HLine8<Access>(static_cast<int32_t>(ux0), static_cast<int32_t>(ux1), static_cast<int32_t>(uy),
+                           mode, colour);
+        }
+    };
+    WalkText(x, y, text, fontData, glyphRow, underline);
+}
+
+}  // namespace
+
+bool ClipRow(int32_t& x, int32_t y, int32_t& count, int32_t& skip) {
+    skip = 0;
+    if (count < 1 || y < 0 || y > Svga.maxY || x > Svga.maxX) return false;
+    if (x < 0) {
+        if (int64_t(count) + x <= 0) return false;
+        skip = -x;
+        count += x;
+        x = 0;
+    }
+    count = static_cast<int32_t>(std::min<int64_t>(count, int64_t(Svga.maxX) - x + 1));
+    return count > 0;
+}
+
+void FillDriverRoutines(int32_t bitsPerPixel, bool linear) {
+    DriverRoutines.clear = nullptr;
+    DriverRoutines.line = nullptr;
+    DriverRoutines.hline = nullptr;
+    DriverRoutines.vline = nullptr;
+    DriverRoutines.putRow = nullptr;
+    DriverRoutines.getRow = nullptr;
+    DriverRoutines.text = nullptr;
+    if (bitsPerPixel == 8 && linear) {
+        DriverRoutines.clear = Clear8<LinearAccess>;
+        DriverRoutines.line = Line8<LinearAccess>;
+        DriverRoutines.hline = HLine8<LinearAccess>;
+        DriverRoutines.vline = VLine8<LinearAccess>;
+        DriverRoutines.putRow = PutRow8<LinearAccess>;
+        DriverRoutines.getRow = GetRow8<LinearAccess>;
+        DriverRoutines.text = Text8<LinearAccess>;
+    } else if (bitsPerPixel == 8) {
+        DriverRoutines.clear = Clear8<BankedAccess>;
+        DriverRoutines.line = Line8<BankedAccess>;
+        DriverRoutines.hline = HLine8<BankedAccess>;
+        DriverRoutines.vline = VLine8<BankedAccess>;
+        DriverRoutines.putRow = PutRow8<BankedAccess>;
+        DriverRoutines.getRow = GetRow8<BankedAccess>;
+        DriverRoutines.text = Text8<BankedAccess>;
+    } else if (bitsPerPixel == 4 && !linear) {
+        DriverRoutines.clear = planar::Clear;
+        DriverRoutines.line = planar::Line;
+        DriverRoutines.hline = planar::HLine;
+        DriverRoutines.vline = planar::VLine;
+        DriverRoutines.putRow = planar::PutRow;
+        DriverRoutines.getRow = planar::GetRow;
+        DriverRoutines.text = planar::Text;
+    }
+}
+
+void SetActivePageBanked(int32_t page) {
+    const uint32_t base = uint32_t(page) * Svga.pageSize;
+    Svga.pageBank = static_cast<int32_t>(base >> 16);
+    Svga.pageOffset = static_cast<uint16_t>(base);
+    if (DriverRoutines.switchBank) DriverRoutines.switchBank(Svga.pageBank);
+}
+
+void SetActivePageLinear(int32_t page) { Svga.linearPageOffset = uint32_t(page) * Svga.pageSize; }
+
+void LoadDacThroughPorts(int first, int count, const uint8_t* records, bool wait) {
+    if (wait) {
+        // Bounded, so that a status register that never changes cannot hang us.
+        constexpr int kSpin = 1 << 20;
+        for (int i = 0; i < kSpin && (pc::In8(0x3DA) & 0x08); ++i) {
+        }
+        for (int i = 0; i < kSpin && !(pc::In8(0x3DA) & 0x08); ++i) {
+        }
+    }
+    pc::Out8(0x3C8, static_cast<uint8_t>(first));
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* r = records + 4 * i;
+        pc::Out8(0x3C9, r[2]);
+        pc::Out8(0x3C9, r[1]);
+        pc::Out8(0x3C9, r[0]);
+    }
+}
