@@ -16,7 +16,9 @@ const char* const kErrorTexts[] = {
     "NO ERROR",          "FILE IS OPEN",       "FILE IS NOT OPEN",  "FILE DOES NOT EXIST",
     "FILE EXISTS",       "CAN'T OPEN FILE",    "CAN'T CLOSE FILE",  "FILE IS READ-ONLY",
     "FILE IS WRITE-ONLY", "FILE HAS NO NAME",  "NOT A TEXT FILE",   "NOT A BINARY FILE",
-    "CAN'T RENAME FILE", "OUT OF MEMORY",      "END OF FILE FOUND",
+    "CAN'T RENAME FILE", "OUT OF MEMORY",      "END OF FILE FOUND", "",
+    "",                  "",                   "",                  "",
+    "",                  "",                   "BAD TEXTURE RECORD", "BAD OBJECT RECORD",
 };
 
 bool Exists(const char* path) {

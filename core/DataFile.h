@@ -36,6 +36,9 @@ public:
         kCannotRename = 12,
         kOutOfMemory = 13,
         kEndOfFile = 14,
+        // A record that cannot be read on, told by the object readers.
+        kBadTextureRecord = 21,  // a pigment class or normal kind not known, a negative count
+        kBadObjectRecord = 22,   // a count, kind or field out of range
     };
 
     // Line buffers of the text syntax; a raw read takes at most 148 characters.

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "platform/Dos.h"
 #include "platform/Speaker.h"
+#include "core/Exit.h"
 
 namespace {
 
@@ -119,8 +120,7 @@ int DebugLog(const char* format, ...) {
 }
 
 void Abort(int, const char* reason) {
-    WriteLog("ABORT: Reason [%s]", reason ? reason : "");
-    std::exit(6);
+    FatalExit(kExitInternal, "ABORT: Reason [%s]", reason ? reason : "");
 }
 
 void PrintBanner() {

@@ -10,11 +10,11 @@
 #include "scene/objects/Cube.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/texture/OldTexture.h"
-#include "scene/texture/RecordError.h"
 #include "scene/objects/SymbolTable.h"
 #include "scene/texture/Texture.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Status.h"
+#include "core/Exit.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void Obj::ReadRecord(DataFile& stream) {
             // A file made for bump maps: this object cannot be read, the
             // session goes on.
             WriteLog("BUMPS: Found bumpmap in file for POV!");
-            stream.SetError(kBadTextureRecord);
+            stream.SetError(DataFile::kBadTextureRecord);
         }
     }
 
@@ -177,7 +177,7 @@ void Obj::ReadBound(DataFile& stream) {
     if (!stream.ReadByte(boundKind)) return;
     if (BoundDepth >= kMaxBoundDepth) {
         WriteLog("OBJECT: Bounds nested too deeply in %s", name);
-        stream.SetError(kBadObjectRecord);
+        stream.SetError(DataFile::kBadObjectRecord);
         return;
     }
     ++BoundDepth;
@@ -196,8 +196,7 @@ void Obj::ReadBound(DataFile& stream) {
 void Obj::Save(DataFile& stream) {
     BaseObj::Save(stream);
     if (stream.GetVersion() < 30) {
-        WriteLog("OBJECT: Cannot save Version before V29");
-        std::exit(7);
+        FatalExit(kExitOldVersion, "OBJECT: Cannot save Version before V29");
     }
     const char* textureName = textureRef ? textureRef->GetName() : "";
     // An empty name stands for no texture: no transform follows it.

@@ -17,9 +17,6 @@ class DataFile;
 class IntersectionList;
 class Texture;
 
-// The stream error of an object record that cannot be read on: bounds
-// nested deeper than any the program makes.
-constexpr uint8_t kBadObjectRecord = 22;
 
 class Obj : public BaseObj {
 public:

@@ -5,10 +5,10 @@
 
 #include "core/Log.h"
 #include "scene/objects/Obj.h"
+#include "core/Exit.h"
 
 void AbstractOperation(const char* name) {
-    WriteLog("OBJECT: Abstract operation %s called", name);
-    std::exit(6);
+    FatalExit(kExitInternal, "OBJECT: Abstract operation %s called", name);
 }
 
 void Obj::CalcBrowserSize() {

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "core/DataFile.h"
-#include "scene/texture/RecordError.h"
 
 ColorMapEntry::ColorMapEntry(const RGBF& rgbf, float where) : color(rgbf), position(where) {}
 
@@ -53,7 +52,7 @@ bool ColorMap::Load(DataFile& stream) {
     int16_t count = 0;
     if (!stream.ReadInt(count)) return false;
     if (count < 0) {
-        stream.SetError(kBadTextureRecord);
+        stream.SetError(DataFile::kBadTextureRecord);
         return false;
     }
     Clear();

@@ -10,7 +10,6 @@
 #include "scene/texture/Normal.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/texture/Pigment.h"
-#include "scene/texture/RecordError.h"
 #include "scene/objects/SymbolTable.h"
 #include "scene/texture/Texture.h"
 
@@ -150,7 +149,7 @@ OldTexture* LoadOldTexture(DataFile& stream) {
             // A type no file of the program holds: this record cannot be
             // read on, but the session can.
             WriteLog("OLDTXTR: Unknown Texture type %d", static_cast<int>(type));
-            stream.SetError(kBadTextureRecord);
+            stream.SetError(DataFile::kBadTextureRecord);
             return nullptr;
     }
     if (!old) stream.SetError(DataFile::kOutOfMemory);

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "core/DataFile.h"
-#include "scene/texture/RecordError.h"
 
 const char PigmentKindNamesPOV[17][12] = {
     "",      "checker", "hexagon", "wood",  "marble",  "granite",    "bozo",       "spotted",    "agate",
@@ -53,7 +52,7 @@ bool IsZero(const Vector& v) {
 
 // A record count or colour index read as int16 must not be negative.
 bool Refuse(DataFile& stream) {
-    stream.SetError(kBadTextureRecord);
+    stream.SetError(DataFile::kBadTextureRecord);
     return false;
 }
 

@@ -215,14 +215,14 @@ bool TextureBody::Load(DataFile& stream) {
     if (!stream.ReadByte(pigmentClass)) return false;
     pigment = NewPigmentOfClass(pigmentClass);
     if (!pigment) {
-        uint8_t code = pigmentClass <= Pigment::kImageMapClass ? uint8_t{DataFile::kOutOfMemory} : kBadTextureRecord;
+        uint8_t code = pigmentClass <= Pigment::kImageMapClass ? uint8_t{DataFile::kOutOfMemory} : uint8_t{DataFile::kBadTextureRecord};
         return Fail(stream, code);
     }
     if (!pigment->Load(stream)) return false;
 
     uint8_t normalKind = 0;
     if (!stream.ReadByte(normalKind)) return false;
-    if (normalKind > Normal::kBumpMap) return Fail(stream, kBadTextureRecord);
+    if (normalKind > Normal::kBumpMap) return Fail(stream, DataFile::kBadTextureRecord);
     if (normalKind == Normal::kBumpMap) {
         normal = new (std::nothrow) BumpMapNormal();
     } else {

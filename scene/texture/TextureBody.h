@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "core/Vector.h"
-#include "scene/texture/RecordError.h"
 #include "scene/texture/TextureDefaults.h"
 
 class DataFile;

@@ -8,6 +8,7 @@
 #include "platform/Dos.h"
 #include "ui/graphics/ProtectedMode.h"
 #include "ui/graphics/SvgaRoutines.h"
+#include "core/Exit.h"
 
 DriverRoutineTable DriverRoutines;
 SvgaState Svga;
@@ -42,7 +43,7 @@ void EnsureTransferBuffer() {
     if (!AllocRealMemory(kTransferSize, &Svga.transferSelector, &Svga.transferSegment,
                          &Svga.transferOffset)) {
         dos::PrintError("PM_allocRealSeg failed!\n");
-        std::exit(1);
+        FatalExit(kExitGraphics);
     }
     Svga.transferReady = true;
 }
@@ -186,7 +187,7 @@ void LoadPaletteCall(int first, int count, const uint8_t* records, bool wait) {
 void CallVBE(RealRegs& regs, void* block, uint32_t length) {
     if (length > kTransferSize) {
         dos::Print("VBE Transfer buffer is too small!\n");
-        std::exit(1);
+        FatalExit(kExitGraphics);
     }
     EnsureTransferBuffer();
     if (length) CopyToFar(Svga.transferSelector, Svga.transferOffset, block, length);
@@ -383,7 +384,7 @@ bool SetGraphicsMode(uint16_t mode) {
         if (!lfb) {
             RestoreTextMode();
             dos::Print("Unable to obtain linear framebuffer selector!\n");
-            std::exit(1);
+            FatalExit(kExitGraphics);
         }
         Svga.videoSelector = lfb;
         DriverRoutines.setPage = SetActivePageLinear;

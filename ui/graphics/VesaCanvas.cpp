@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "ui/graphics/SvgaDriver.h"
 #include "ui/graphics/UiGlobals.h"
+#include "core/Exit.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ VesaCanvas::VesaCanvas() {
         WriteLog("\nVESA: This program requires a VESA VBE 1.2 or higher implementation. Try");
         WriteLog("      installing the Universal VESA VBE for your video card, or contact");
         WriteLog("      your video card vendor and ask for a suitable TSR.");
-        std::exit(2);
+        FatalExit(kExitCommandLine);
     }
     if (LogVesa) LogController(info);
     std::snprintf(GraphicsInfoText, sizeof GraphicsInfoText, "Using VESA %d.%d Extensions\non %s\n",

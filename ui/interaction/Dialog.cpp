@@ -11,11 +11,11 @@
 #include "ui/interaction/CursorHider.h"
 #include "ui/interaction/Input.h"
 #include "ui/interaction/TextCopy.h"
+#include "core/Exit.h"
 
 namespace {
 
 // Internal errors end the program with this code.
-constexpr int kInternalErrorExit = 6;
 constexpr int32_t kMaxTabSteps = 1000;
 constexpr int32_t kMaxShiftTabSteps = 2000;
 // Button rectangles from the menu file are held to this range, so that no
@@ -115,13 +115,11 @@ void Dialog::RemoveButton(Button* button) {
 bool Dialog::Load(const char* path, const char* section) {
     DataFile file;
     if (!file.Open(path, DataFile::kRead | DataFile::kMustExist)) {
-        WriteLog("DIALOG: Cannot open %s", path);
-        std::exit(kInternalErrorExit);
+        FatalExit(kExitInternal, "DIALOG: Cannot open %s", path);
     }
     if (!file.FindSection(section)) {
         file.Close();
-        WriteLog("DIALOG: Cannot find [%s] in %s", section, path);
-        std::exit(kInternalErrorExit);
+        FatalExit(kExitInternal, "DIALOG: Cannot find [%s] in %s", section, path);
     }
 
     Rect r(0, 0, 0, 0);
@@ -395,8 +393,7 @@ Button* Dialog::FindButton(int32_t id) const {
 Button* Dialog::GetButton(int32_t id) const {
     Button* b = FindButton(id);
     if (!b) {
-        WriteLog("DIALOG: Requested Button %d not found.", id);
-        std::exit(kInternalErrorExit);
+        FatalExit(kExitInternal, "DIALOG: Requested Button %d not found.", id);
     }
     return b;
 }
@@ -406,7 +403,7 @@ T* Dialog::GetKind(int32_t id, int32_t kind, const char* message) const {
     Button* b = GetButton(id);
     if (b->GetType() != kind) {
         WriteLog(message, id);
-        std::exit(kInternalErrorExit);
+        FatalExit(kExitInternal);
     }
     return static_cast<T*>(b);
 }

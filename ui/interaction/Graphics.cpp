@@ -16,6 +16,7 @@
 #include "ui/interaction/DosQueries.h"
 #include "ui/interaction/Input.h"
 #include "ui/graphics/VesaCanvas.h"
+#include "core/Exit.h"
 
 const GraphicsModeEntry GraphicsModeTable[kLastTableMode - kFirstTableMode + 1] = {
     {320, 200, 256},   {640, 480, 16},    {640, 480, 256},   {800, 600, 16},
@@ -31,7 +32,6 @@ int32_t ActiveVesaMode = 0;
 
 namespace {
 
-constexpr int kGraphicsExitCode = 1;
 constexpr uint32_t kTextScreenAddress = 0xB8000;
 
 struct SavedTextScreen {
@@ -41,7 +41,7 @@ struct SavedTextScreen {
 };
 SavedTextScreen g_textScreen;
 
-[[noreturn]] void Fail() { std::exit(kGraphicsExitCode); }
+[[noreturn]] void Fail() { FatalExit(kExitGraphics); }
 
 uint8_t Component(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 

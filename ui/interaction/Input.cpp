@@ -9,6 +9,7 @@
 #include "ui/interaction/ConfigGlobals.h"
 #include "ui/interaction/Cursor.h"
 #include "ui/interaction/MouseDriver.h"
+#include "core/Exit.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ int32_t GetKey(bool remove) {
     MoveBiosKey();
     if (g_input.keyCount <= 0) return 0;
     const int32_t key = g_input.keys[0];
-    if (key == kKeyAltF10 && ShiftDown()) std::exit(kEmergencyExitCode);
+    if (key == kKeyAltF10 && ShiftDown()) FatalExit(kExitEmergency);
     if (remove) {
         DropFirstKey();
         g_input.stale = 0;

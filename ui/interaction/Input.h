@@ -25,8 +25,6 @@ constexpr int32_t kStaleKeyPolls = 40;
 constexpr int32_t kFreeMemoryPolls = 32;
 // Polls a keyboard-made button press lasts, the first one included.
 constexpr int32_t kKeyPressHold = 5;
-// The exit code of the emergency exit (Alt-F10 with a Shift key held).
-constexpr int kEmergencyExitCode = 10;
 
 enum MouseButton : uint16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 

@@ -249,7 +249,7 @@ TEST_F(ObjTest, BoundsNestedWithoutEndFailTheLoad) {
     DataFile file;
     ASSERT_TRUE(OpenBytes(file, b.Get(), 36));
     Obj obj(file, true);
-    EXPECT_EQ(file.GetError(), kBadObjectRecord);
+    EXPECT_EQ(file.GetError(), DataFile::kBadObjectRecord);
 }
 
 TEST_F(ObjTest, CopiesTakeANewIdAndResetTheirFlags) {

@@ -5,7 +5,6 @@
 
 #include "core/DataFile.h"
 #include "scene/texture/Pigment.h"
-#include "scene/texture/RecordError.h"
 #include "tests/scene/SceneTestSupport.h"
 
 namespace {
@@ -360,7 +359,7 @@ TEST_F(PigmentTest, NegativeCountsInARecordAreAStreamError) {
     ASSERT_TRUE(OpenBytes(a, pattern.Get(), 36, "A.BIN"));
     PatternPigment p;
     EXPECT_FALSE(p.Load(a));
-    EXPECT_EQ(a.GetError(), kBadTextureRecord);
+    EXPECT_EQ(a.GetError(), DataFile::kBadTextureRecord);
 
     Bytes image = base;
     image.Str("X.TGA").I16(0).I16(2).U8(0).U8(1).U8(0).F32(0).I16(-3);
@@ -368,7 +367,7 @@ TEST_F(PigmentTest, NegativeCountsInARecordAreAStreamError) {
     ASSERT_TRUE(OpenBytes(b, image.Get(), 36, "B.BIN"));
     ImageMapPigment m;
     EXPECT_FALSE(m.Load(b));
-    EXPECT_EQ(b.GetError(), kBadTextureRecord);
+    EXPECT_EQ(b.GetError(), DataFile::kBadTextureRecord);
 
     Bytes index = base;
     index.Str("X.TGA").I16(0).I16(2).U8(0).U8(1).U8(0).F32(0).I16(1).I16(-4).F32(0.5f);
@@ -376,7 +375,7 @@ TEST_F(PigmentTest, NegativeCountsInARecordAreAStreamError) {
     ASSERT_TRUE(OpenBytes(c, index.Get(), 36, "C.BIN"));
     ImageMapPigment n;
     EXPECT_FALSE(n.Load(c));
-    EXPECT_EQ(c.GetError(), kBadTextureRecord);
+    EXPECT_EQ(c.GetError(), DataFile::kBadTextureRecord);
 }
 
 TEST_F(PigmentTest, CurrentIndexIsKeptByCopiesButNotTakenByAssignment) {

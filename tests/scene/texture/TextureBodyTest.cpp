@@ -272,7 +272,7 @@ TEST_F(TextureBodyTest, UnknownPigmentClassOrNormalKindFailsTheLoad) {
         ASSERT_TRUE(OpenBytes(file, b.Get(), 36));
         TextureBody body;
         EXPECT_FALSE(body.Load(file));
-        EXPECT_EQ(file.GetError(), kBadTextureRecord);
+        EXPECT_EQ(file.GetError(), DataFile::kBadTextureRecord);
     }
 }
 

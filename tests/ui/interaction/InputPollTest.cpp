@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/Exit.h"
 #include "tests/ui/InteractiveTestSupport.h"
 #include "platform/Dpmi.h"
 #include "platform/HeadlessHost.h"
@@ -218,7 +219,7 @@ TEST_F(InputPollTest, AltF10WithShiftIsTheEmergencyExit) {
                 pc::input::PushKey(0x7100);
                 Poll();
             },
-            testing::ExitedWithCode(kEmergencyExitCode), "shutdown ran");
+            testing::ExitedWithCode(kExitEmergency), "shutdown ran");
     }
 }
 
