@@ -74,6 +74,7 @@ protected:
     // The mouse as start-up makes it: the range is the screen less 8 pixels.
     void StartMouse(bool show = true) {
         ASSERT_TRUE(InitMouse());
+        MovePointerTo(Point(100, 100));
         BuildCursorImages();
         SetMouseRange(8, 8, Width() - 9, Height() - 9);
         FillPattern();

@@ -38,7 +38,7 @@ protected:
         pc::SetVirtualClock(true);
         pc::input::MouseMove(1, 0);
         Poll();
-        MoveCursorTo(Point(100, 100));
+        MovePointerTo(Point(100, 100));
         seen = Point(100, 100);
     }
 
@@ -91,7 +91,7 @@ protected:
     // starts where the cursor is put, at (100, 100).
     template <class Body>
     void WithScript(const std::string& script, Body body) {
-        MoveCursorTo(Point(100, 100));
+        MovePointerTo(Point(100, 100));
         seen = Point(100, 100);
         std::string error;
         std::vector<pc::ScriptEvent> events;

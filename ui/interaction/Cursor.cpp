@@ -6,7 +6,6 @@
 #include "core/Log.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
-#include "ui/interaction/Input.h"
 #include "ui/interaction/MouseDriver.h"
 
 CursorShape CursorShapes[kCursorShapeCount] = {
@@ -303,7 +302,6 @@ bool InitMouse() {
     if (!g_cursor.background) return false;
     g_cursor.backgroundSize = size;
     g_cursor.position = Point(100, 100);
-    SetPollPosition(g_cursor.position);
     SelectShape(kArrowCursor);
     return true;
 }
@@ -365,11 +363,9 @@ void MoveCursorTo(const Point& p) {
         if (p == g_cursor.position) return;
         HideCursor();
         g_cursor.position = p;
-        SetPollPosition(p);
         ShowCursor();
     } else {
         g_cursor.position = p;
-        SetPollPosition(p);
     }
 }
 

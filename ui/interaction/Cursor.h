@@ -55,6 +55,8 @@ void FreeCursorImages();
 
 void HideCursor();
 void ShowCursor();
+// Draws the cursor at p; the input poll owns the pointer's position and
+// calls this (MovePointerTo moves both).
 void MoveCursorTo(const Point& p);
 void GetCursorPos(Point* out);
 // A number above 9 keeps the shape that was current.

@@ -230,7 +230,7 @@ int DosShell(const char* command, const char* message) {
     for (int32_t i = 0; i < 256; ++i) ScreenCanvas->DefinePaletteEntry(i, palette[i][0], palette[i][1], palette[i][2]);
 
     if (!InitMouse()) WriteLog("MOUSE: Cannot reinstall the mouse after the DOS shell");
-    MoveCursorTo(cursor);
+    MovePointerTo(cursor);
     if (resume) ScreenCanvas->Resume();
     SetMouseRangeRect(range);
     ScreenCanvas->UpdatePalette(0, 255);

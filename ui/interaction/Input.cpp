@@ -73,6 +73,11 @@ void ReadMouseMotion(uint16_t* buttons) {
 
 Point PollPixel() { return Point(g_input.fixedX >> 16, g_input.fixedY >> 16); }
 
+void SetPollPosition(const Point& p) {
+    g_input.fixedX = static_cast<int32_t>(static_cast<uint32_t>(p.x) << 16);
+    g_input.fixedY = static_cast<int32_t>(static_cast<uint32_t>(p.y) << 16);
+}
+
 // Int 16h: a waiting key word without taking it, or 0.
 bool BiosKeyWaiting() {
     pc::Registers r;
@@ -167,7 +172,7 @@ void HandleKey(int32_t key, uint16_t* buttons, Point* position) {
 
     position->x = ClampPixel(position->x, g_input.range.x0, g_input.range.x1);
     position->y = ClampPixel(position->y, g_input.range.y0, g_input.range.y1);
-    MoveCursorTo(*position);
+    MovePointerTo(*position);
 }
 
 }  // namespace
@@ -187,7 +192,7 @@ void PollInput(Point* position, uint16_t* buttons, bool wait) {
 
     Point cursor;
     GetCursorPos(&cursor);
-    MoveCursorTo(cursor);
+    MovePointerTo(cursor);
 
     for (;;) {
         if (MouseInstalled()) {
@@ -202,7 +207,7 @@ void PollInput(Point* position, uint16_t* buttons, bool wait) {
         if (!pc::CurrentHost()) break;
     }
 
-    MoveCursorTo(*position);
+    MovePointerTo(*position);
     if (g_input.hold != 0) *buttons = g_input.lastButtons;
 
     const int32_t key = GetKey(false);
@@ -252,11 +257,10 @@ const char* GetFreeMemoryText() { return g_input.freeMemoryText; }
 
 void SetMouseRange(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     g_input.range.Set(x0, y0, x1, y1);
-    Point p;
-    GetCursorPos(&p);
+    Point p = PollPixel();
     p.x = ClampPixel(p.x, x0, x1);
     p.y = ClampPixel(p.y, y0, y1);
-    MoveCursorTo(p);
+    MovePointerTo(p);
 }
 
 void SetMouseRangeRect(const Rect& r) { SetMouseRange(r.x0, r.y0, r.x1, r.y1); }
@@ -269,9 +273,13 @@ bool LeftShiftDown() { return (ShiftFlags() & 0x02) != 0; }
 bool CtrlDown() { return (ShiftFlags() & 0x04) != 0; }
 bool AltDown() { return (ShiftFlags() & 0x08) != 0; }
 
-void SetPollPosition(const Point& p) {
-    g_input.fixedX = static_cast<int32_t>(static_cast<uint32_t>(p.x) << 16);
-    g_input.fixedY = static_cast<int32_t>(static_cast<uint32_t>(p.y) << 16);
+void MovePointerTo(const Point& p) {
+    // A shown cursor already there keeps the poll's fraction and any arrow
+    // step not yet drawn; a hidden one takes the poll back to it.
+    Point drawn;
+    GetCursorPos(&drawn);
+    if (CursorShowCount <= 0 || drawn != p) SetPollPosition(p);
+    MoveCursorTo(p);
 }
 
 Point GetPollPosition() { return PollPixel(); }

@@ -57,9 +57,10 @@ bool LeftShiftDown();
 bool CtrlDown();
 bool AltDown();
 
-// The poll's fixed-point position (16 fraction bits) at a pixel, with no
-// fraction; the cursor calls it whenever it is moved.
-void SetPollPosition(const Point& p);
+// The pointer: the cursor drawn at p and the poll's fixed-point position
+// (16 fraction bits) put there with no fraction, unless the cursor is shown
+// at p already.
+void MovePointerTo(const Point& p);
 Point GetPollPosition();
 
 // The state the program starts with: empty buffers, no hold, range zero.

@@ -147,7 +147,7 @@ TEST_F(ButtonTest, LabelsAndFrames) {
 // A cursor near a button is taken off while it is drawn and put back on top.
 TEST_F(ButtonTest, DrawingNearTheCursorKeepsItOnTop) {
     const Rect r(100, 100, 180, 120);
-    MoveCursorTo(Point(110, 105));
+    MovePointerTo(Point(110, 105));
     ShowCursor();
     TextButton b(1, r, "OK");
     Coloured(b).Draw();

@@ -144,7 +144,7 @@ TEST_F(CursorTest, ShapeChangesRedrawAtOnceAndOnlyWhenTheShapeChanges) {
 
 TEST_F(CursorTest, MovingAHiddenCursorTakesEffectWhenShown) {
     Start();
-    MoveCursorTo(Point(250, 150));
+    MovePointerTo(Point(250, 150));
     EXPECT_EQ(GetPollPosition(), Point(250, 150));
     ShowCursor();
     Poll();

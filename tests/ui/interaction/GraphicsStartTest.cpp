@@ -256,7 +256,7 @@ TEST_F(DosShellTest, CommandRunsOnTheOldTextScreenAndEverythingComesBack) {
     CursorShowCount = 0;
     InitGraphics(file.c_str());
     StartMouse();
-    MoveCursorTo(Point(300, 200));
+    MovePointerTo(Point(300, 200));
     const Palette palette = ReadPalette();
     Rect range;
     GetMouseRange(&range);

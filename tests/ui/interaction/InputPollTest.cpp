@@ -71,7 +71,7 @@ TEST_F(InputPollTest, WrappingDriverCounterDoesNotMakeTheCursorJump) {
     Poll();
     pc::input::MouseMove(32766, 0);  // the driver's counter reaches 32767
     Poll();
-    MoveCursorTo(Point(400, 300));
+    MovePointerTo(Point(400, 300));
     pc::input::MouseMove(10, 0);  // and wraps to -32759
     Poll();
     EXPECT_EQ(seen, Point(410, 300));
@@ -111,7 +111,7 @@ TEST_F(InputPollTest, EnterAndEscAreButtonsHeldForFivePolls) {
 TEST_F(InputPollTest, ArrowKeysAccelerateWhileRepeatedWithinTheDelay) {
     Start();
     KeyRepeatDelay = 50;
-    MoveCursorTo(Point(400, 300));
+    MovePointerTo(Point(400, 300));
     struct Press {
         uint16_t word;
         uint32_t after;  // hundredths since the last key
@@ -133,7 +133,7 @@ TEST_F(InputPollTest, ArrowKeysStayInTheRangeAlsoWithoutAMouseDriver) {
     for (bool driver : {true, false}) {
         SCOPED_TRACE(driver ? "mouse driver" : "no mouse driver");
         Start(driver ? pc::Profile{} : NoMouseDriver());
-        MoveCursorTo(Point(10, 10));
+        MovePointerTo(Point(10, 10));
         for (int i = 0; i < 4; ++i) Arrow(kLeftWord, 5);
         EXPECT_EQ(Cursor(), Point(8, 10));
         EXPECT_EQ(GetPollPosition(), Point(8, 10));

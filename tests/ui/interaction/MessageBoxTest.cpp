@@ -132,7 +132,7 @@ TEST_F(MessageBoxTest, IconNeedsTheSymbolFont) {
                 for (int x = box.x0 + 2; x < box.x0 + 40; ++x) seen = seen || Pixel(x, y) == SelectedColor;
             }
         });
-        MoveCursorTo(Point(100, 100));
+        MovePointerTo(Point(100, 100));
         pc::SetHost(&host);
         ErrorBox("HELLO", "~OK");
         pc::SetHost(nullptr);

@@ -193,7 +193,7 @@ TEST_F(StatusTest, StepHidesTheCursorOnlyNearTheBar) {
 
     // On the bar it is taken off for the drawing and drawn over the new fill.
     const Point on(bar.x0 + 20, bar.y0);
-    MoveCursorTo(on);
+    MovePointerTo(on);
     StatusStep(5);
     EXPECT_EQ(Pixel(on.x, on.y), BlackColor);
     HideCursor();
