@@ -449,3 +449,23 @@ void CameraList::SetViewport(int32_t x0, int32_t y0, int32_t x1, int32_t y1, dou
     aspect = aspectRatio;
     for (int32_t i = 0; i < count; ++i) cameras[i]->SetViewportCoords(x0, y0, x1, y1, aspectRatio);
 }
+
+// The spot light aims the camera linked to it: the light only knows that
+// it has one.
+void SpotLight::AimCamera() {
+    constexpr double kLensFactor = 1.333;
+    Matrix identity;
+    MatIdentity(identity);
+    BaseObj::UpdateMatrix(identity);
+    Vector position(0, 0, 0);
+    Vector target(0, 0, -1);
+    MatTransformPoint(position, matrix);
+    MatTransformPoint(target, matrix);
+    if (!camera) return;
+    camera->SetLocation(position);
+    camera->SetLookAt(target);
+    double lens = 2 * std::atan(kLensFactor * std::tan(falloff * DEG2RAD)) * RAD2DEG;
+    if (lens < 2) lens = 2;
+    if (lens > 179) lens = 179;
+    camera->SetAngle(lens);
+}

@@ -262,3 +262,10 @@ int32_t BoundingBox::InstanceCount() {
 bool BoundingBox::WireBuilt() {
     return BoundWire.built;
 }
+
+Obj* LoadBound(DataFile& stream) {
+    // [primitives] bounds now load as bounding boxes.
+    auto* bound = new (std::nothrow) BoundingBox(stream, true);
+    if (!bound) stream.SetError(DataFile::kOutOfMemory);
+    return bound;
+}

@@ -5,7 +5,6 @@
 
 #include "core/DataFile.h"
 #include "core/Matrix.h"
-#include "scene/objects/Camera.h"
 #include "scene/wire/CircleWire.h"
 #include "scene/objects/Intersection.h"
 #include "scene/objects/ObjKind.h"
@@ -20,8 +19,6 @@ constexpr int32_t kStarVertices = 14;
 constexpr int32_t kStarEdges = 7;
 // A grid larger than this would not fit any wireframe store.
 constexpr int64_t kMaxAreaVertices = 1 << 20;
-
-constexpr double kLensFactor = 1.333;
 
 // Allocates an own wire of the given counts; on failure the object keeps
 // none.
@@ -240,23 +237,6 @@ void SpotLight::SetRadius(float degrees) {
 void SpotLight::SetCamera(Camera* value) {
     camera = value;
     AimCamera();
-}
-
-void SpotLight::AimCamera() {
-    Matrix identity;
-    MatIdentity(identity);
-    BaseObj::UpdateMatrix(identity);
-    Vector position(0, 0, 0);
-    Vector target(0, 0, -1);
-    MatTransformPoint(position, matrix);
-    MatTransformPoint(target, matrix);
-    if (!camera) return;
-    camera->SetLocation(position);
-    camera->SetLookAt(target);
-    double lens = 2 * std::atan(kLensFactor * std::tan(falloff * DEG2RAD)) * RAD2DEG;
-    if (lens < 2) lens = 2;
-    if (lens > 179) lens = 179;
-    camera->SetAngle(lens);
 }
 
 // ---- AreaLight --------------------------------------------------------------------------

@@ -68,7 +68,8 @@ public:
     Camera* GetCamera() const { return camera; }
     // None unlinks; the camera is aimed.
     void SetCamera(Camera* value);
-    // The camera at the light, looking along -Z, with a lens from the falloff.
+    // The camera at the light, looking along -Z, with a lens from the falloff
+    // (the camera's code).
     void AimCamera();
 
 private:

@@ -7,7 +7,6 @@
 #include "core/DataFile.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
-#include "scene/objects/Cube.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/texture/OldTexture.h"
 #include "scene/objects/SymbolTable.h"
@@ -26,13 +25,6 @@ int BoundDepth = 0;
 
 }  // namespace
 
-Obj* LoadBound(DataFile& stream) {
-    // [primitives] bounds now load as bounding boxes.
-    auto* bound = new (std::nothrow) BoundingBox(stream, true);
-    if (!bound) stream.SetError(DataFile::kOutOfMemory);
-    return bound;
-}
-
 // ---- Construction -----------------------------------------------------------------------
 
 Obj::Obj(int32_t objectId) : BaseObj(objectId) {
@@ -46,6 +38,7 @@ Obj::Obj(const Obj& source) : BaseObj(source) {
         textureRef = source.textureRef->Copy();
         if (textureRef) {
             textureRef->SetParent(this);
+            HandOverTextureMode();
             textureRef->InitWire();
         }
     }
@@ -132,6 +125,7 @@ void Obj::ReadRecord(DataFile& stream) {
         if (stream.ReadByte(byte)) {
             flags = byte;
             if ((flags & kTextureModeBits) == 0) flags |= kTextureLocal;
+            HandOverTextureMode();
         }
     }
     DebugLog("Object loaded");
@@ -154,6 +148,7 @@ void Obj::ReadTexture(DataFile& stream) {
         }
         textureRef = new (std::nothrow) TextureRef(this, texture);
         if (!textureRef) return;
+        HandOverTextureMode();
         if (!texture) textureRef->SetMissingName(textureName);
         textureRef->SetScale(Vector(values[0], values[1], values[2]));
         textureRef->SetRotate(Vector(values[3], values[4], values[5]));
@@ -165,6 +160,7 @@ void Obj::ReadTexture(DataFile& stream) {
         DebugLog("Converting old texture to new format");
         Texture* texture = SceneTextures.ConvertOldTexture(old);
         if (texture) textureRef = new (std::nothrow) TextureRef(this, texture);
+        HandOverTextureMode();
         DebugLog("Deleting old texture");
         delete old;
     }
@@ -320,6 +316,7 @@ void Obj::SetTexture(Texture* texture) {
         }
     } else if (texture) {
         textureRef = new (std::nothrow) TextureRef(this, texture);
+        HandOverTextureMode();
     }
 }
 
@@ -376,6 +373,11 @@ void Obj::SetNoShadow(bool value) {
 
 void Obj::SetTextureMode(uint8_t mode) {
     flags = static_cast<uint8_t>((flags & ~kTextureModeBits) | (mode & kTextureModeBits));
+    HandOverTextureMode();
+}
+
+void Obj::HandOverTextureMode() {
+    if (textureRef) textureRef->SetTextureMode(GetTextureMode());
 }
 
 void Obj::SetExportable(bool value) {

@@ -114,6 +114,8 @@ public:
     int32_t browserBox[6] = {};
 
 private:
+    // The texture symbol follows the owner by this mode, which it keeps.
+    void HandOverTextureMode();
     void ReadRecord(DataFile& stream);
     void ReadTexture(DataFile& stream);
     void ReadBound(DataFile& stream);
@@ -128,6 +130,7 @@ private:
 
 // Reads a bound's record behind its kind byte and answers the bounding
 // box, or null with the stream's error set.
+// (Made by the bounding box's code: an object knows no kind of its own.)
 Obj* LoadBound(DataFile& stream);
 
 // How an abstract operation ends: a log line and exit code 6.

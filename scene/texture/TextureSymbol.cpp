@@ -5,7 +5,6 @@
 
 #include "core/Matrix.h"
 #include "scene/objects/ObjKind.h"
-#include "scene/objects/Obj.h"
 #include "scene/texture/Pigment.h"
 #include "scene/texture/Texture.h"
 #include "scene/wire/WireDivisions.h"
@@ -303,7 +302,7 @@ TextureRef::TextureRef(BaseObj* owner, Texture* value) : BaseObj(-1), texture(va
 }
 
 TextureRef::TextureRef(const TextureRef& source)
-    : BaseObj(source), texture(source.texture), missingName(source.missingName) {
+    : BaseObj(source), texture(source.texture), missingName(source.missingName), textureMode(source.textureMode) {
     kind = kTexture;
 }
 
@@ -394,12 +393,11 @@ void TextureRef::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* select
 
 bool TextureRef::BaseMatrix(Matrix& base) const {
     MatIdentity(base);
-    Obj* owner = parent ? parent->AsObj() : nullptr;
-    if (!owner) return true;
-    switch (owner->GetTextureMode()) {
-        case kTextureLocal: base = *owner->GetMatrix(); return true;
+    if (!parent) return true;
+    switch (textureMode) {
+        case kTextureLocal: base = *parent->GetMatrix(); return true;
         case kTextureGlobal:
-            if (owner->GetParent()) base = *owner->GetParent()->GetMatrix();
+            if (parent->GetParent()) base = *parent->GetParent()->GetMatrix();
             return true;
         case kTextureWorld: return true;
         default: return false;

@@ -54,8 +54,12 @@ public:
     // The base matrix the owner's attachment mode gives; false for a mode
     // that leaves the matrix as it is.
     bool BaseMatrix(Matrix& base) const;
+    // The owner hands its attachment mode over whenever it changes.
+    void SetTextureMode(uint8_t mode) { textureMode = mode; }
+    uint8_t GetTextureMode() const { return textureMode; }
 
 private:
     Texture* texture = nullptr;
     String missingName;
+    uint8_t textureMode = kTextureLocal;
 };

@@ -19,10 +19,12 @@ void SetFreeMemoryText(LabelButton* label, const char* text) {
     if (label) label->SetText(text);
 }
 
-// The input poll writes the free-memory figure through this once labels exist.
-[[maybe_unused]] const bool g_labelTextHooked = (FreeMemoryLabelSetText = &SetFreeMemoryText, true);
-
 }  // namespace
+
+void SetFreeMemoryLabel(LabelButton* label) {
+    FreeMemoryLabel = label;
+    FreeMemoryLabelSetText = label ? &SetFreeMemoryText : nullptr;
+}
 
 // ---- Button ---------------------------------------------------------------------
 

@@ -162,3 +162,7 @@ private:
     int32_t hAlign = 1;
     int32_t vAlign = 1;
 };
+
+// Names the main screen's free-memory label, whose text the input poll keeps
+// up to date; null when it goes.
+void SetFreeMemoryLabel(LabelButton* label);

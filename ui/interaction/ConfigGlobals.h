@@ -16,7 +16,9 @@ extern int32_t KeyRepeatDelay;
 // 1 draws texts with a light shadow; graphics start-up clears it in 16-colour modes.
 extern uint8_t USE3DTEXT;
 
-// The main screen's free-memory label; null until the main screen exists.
+// The main screen's free-memory label; null until the main screen names it
+// with SetFreeMemoryLabel (ui/interaction/Button.h).
 extern LabelButton* FreeMemoryLabel;
-// How the label takes a new text (its SetText); the label kind sets it.
+// How the label takes a new text (its SetText), set with the label, so that
+// the input poll need not know the label kind.
 extern void (*FreeMemoryLabelSetText)(LabelButton* label, const char* text);

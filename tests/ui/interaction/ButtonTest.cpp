@@ -190,15 +190,14 @@ TEST_F(EditButtonTest, EditEndsByKeysOrAClickOutside) {
 }
 
 TEST_F(ButtonTest, FreeMemoryLabelIsRedrawnByThePoll) {
-    ASSERT_NE(FreeMemoryLabelSetText, nullptr);
     const Rect r(500, 450, 600, 470);
     LabelButton label(1, r, "0K");
     Coloured(label).Draw();
     const std::set<int> before = ColoursIn(r);
-    FreeMemoryLabel = &label;
+    SetFreeMemoryLabel(&label);
     pc::dpmi::SetFreeMemory(3u << 20);
     for (int i = 0; i < 32; ++i) Poll();
-    FreeMemoryLabel = nullptr;
+    SetFreeMemoryLabel(nullptr);
     EXPECT_STREQ(label.GetText(), "3072K");
     std::vector<uint8_t> pixels;
     for (int x = r.x0; x <= r.x1; ++x) pixels.push_back(static_cast<uint8_t>(Pixel(x, r.CenterY())));

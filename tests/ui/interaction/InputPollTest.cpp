@@ -271,7 +271,7 @@ TEST_F(InputPollTest, FreeMemoryLabelChangesEvery32PollsWhenTheFigureChanged) {
     pc::dpmi::SetFreeMemory(8u << 20);
     EXPECT_EQ(GetFreeMemory(), 8u << 20);
     RecordingLabel label;
-    FreeMemoryLabel = &label;
+    SetFreeMemoryLabel(&label);
     for (int i = 0; i < 31; ++i) Poll();
     EXPECT_TRUE(label.texts.empty());
     Poll();
@@ -284,7 +284,7 @@ TEST_F(InputPollTest, FreeMemoryLabelChangesEvery32PollsWhenTheFigureChanged) {
     EXPECT_EQ(label.texts, (std::vector<std::string>{"8192K", "5120K"}));
 
     // Without a label the figure is still kept, and nothing is drawn.
-    FreeMemoryLabel = nullptr;
+    SetFreeMemoryLabel(nullptr);
     pc::dpmi::SetFreeMemory(1u << 20);
     const uint64_t generation = pc::video::Generation();
     for (int i = 0; i < 32; ++i) Poll();
