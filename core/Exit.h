@@ -18,7 +18,7 @@ enum ExitCode : int {
 };
 
 // Logs the line (none when format is null), then ends the program with the
-// code; the exit handlers run.
+// code; the exit handlers run. (With the run log, core/Log.cpp.)
 [[noreturn]] void FatalExit(ExitCode code, const char* format = nullptr, ...)
     __attribute__((format(printf, 2, 3)));
 

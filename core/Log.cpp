@@ -119,6 +119,27 @@ int DebugLog(const char* format, ...) {
     return 0;
 }
 
+namespace {
+FatalTrap g_fatalTrap = nullptr;
+}
+
+void SetFatalTrap(FatalTrap trap) {
+    g_fatalTrap = trap;
+}
+
+void FatalExit(ExitCode code, const char* format, ...) {
+    if (format) {
+        char text[kMessageSize];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        LogText(text);
+    }
+    if (g_fatalTrap) g_fatalTrap(code);
+    std::exit(code);
+}
+
 void Abort(int, const char* reason) {
     FatalExit(kExitInternal, "ABORT: Reason [%s]", reason ? reason : "");
 }
