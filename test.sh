@@ -11,6 +11,13 @@ export PATH="$PWD/bin:$PATH"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+# Each test program once more, whole and shuffled: no test may lean on
+# another one's leftovers or on a fresh process.
+for t in build/tests/*/*_tests; do
+  [ -x "$t" ] || continue
+  (cd "$(dirname "$t")" && "./$(basename "$t")" --gtest_shuffle --gtest_brief=1 >/dev/null) \
+    || { echo "$t failed when run whole and shuffled"; exit 1; }
+done
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOBRA_SANITIZE=ON \
       -DZOBRA_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -27,8 +34,14 @@ if [ -n "${ZOBRA_FUZZ_SECONDS:-}" ]; then
     name=$(basename "$f")
     mkdir -p "build-fuzz/corpus/$name"
     echo "== $name for ${ZOBRA_FUZZ_SECONDS}s"
-    "$f" -max_total_time="$ZOBRA_FUZZ_SECONDS" -timeout=10 "build-fuzz/corpus/$name" \
-         $( [ -d "fuzz/seeds/${name#fuzz_}" ] && echo "fuzz/seeds/${name#fuzz_}" ) 2>&1 | tail -n 3
+    log="build-fuzz/$name.log"
+    if ! "$f" -max_total_time="$ZOBRA_FUZZ_SECONDS" -timeout=10 "build-fuzz/corpus/$name" \
+         $( [ -d "fuzz/seeds/${name#fuzz_}" ] && echo "fuzz/seeds/${name#fuzz_}" ) >"$log" 2>&1; then
+      tail -n 40 "$log"
+      echo "$name reported a fault (log: $log)"
+      exit 1
+    fi
+    grep -E "^Done [0-9]+ runs" "$log" || tail -n 2 "$log"
   done
 fi
 echo "All tests passed."

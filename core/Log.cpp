@@ -10,6 +10,7 @@
 #include "platform/Dos.h"
 #include "platform/Speaker.h"
 #include "core/Exit.h"
+#include "core/RunOnce.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ StartTimeRecord TakeStartTime() {
     return t;
 }
 
-uint8_t BannerPending = 1;
+RunOnce Banner;
 
 // A line logged while a line is being written (the file layer freeing a null
 // pointer, say) would recurse; it is dropped instead.
@@ -49,13 +50,13 @@ void WriteLine(const char* text) {
         Beep();
         return;
     }
-    if (BannerPending) {
+    if (Banner.Pending()) {
         std::fprintf(file,
                      "\n******************\nStart at %02d:%02d:%02d on %02d.%02d.%4d\n"
                      "******************\n",
                      StartTime.hour, StartTime.minute, StartTime.second, StartTime.day,
                      StartTime.month, StartTime.year);
-        BannerPending = 0;
+        Banner.Mark();
     }
     std::fprintf(file, "%s\n", text);
     std::fclose(file);

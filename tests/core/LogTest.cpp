@@ -8,6 +8,7 @@
 
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/RunOnce.h"
 #include "platform/Dos.h"
 #include "platform/Speaker.h"
 #include "tests/support/TempDir.h"
@@ -25,6 +26,7 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.Dos().c_str());
+        ResetRunState();
         DebugMode = 0;
         pc::ClearTones();
     }

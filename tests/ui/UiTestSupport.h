@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RunOnce.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
 #include "platform/Machine.h"
@@ -154,6 +155,8 @@ inline size_t CountPortWrites(uint16_t port) {
 class CanvasTest : public testing::Test {
 protected:
     void SetUp() override {
+        // Each test is a run of its own: the mode line comes once again.
+        ResetRunState();
         dir = MakeTempDir();
         UseHomeDir(dir);
         LogVesa = 0;

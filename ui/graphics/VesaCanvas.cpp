@@ -9,11 +9,12 @@
 #include "ui/graphics/SvgaDriver.h"
 #include "ui/graphics/UiGlobals.h"
 #include "core/Exit.h"
+#include "core/RunOnce.h"
 
 namespace {
 
 // GraphicsInfoText gets its mode line from the first mode set only.
-bool g_modeLineAdded = false;
+RunOnce g_modeLine;
 
 void AppendInfo(const char* text) {
     const size_t used = std::strlen(GraphicsInfoText);
@@ -191,8 +192,7 @@ int32_t VesaCanvas::SetMode(int32_t mode) {
     const int32_t current = GetCurrentMode();
     const bool linear = current >= 0 && (current & kLinearFlag);
     if (linear && LogVesa) WriteLog("VESA: Using Linear Framebuffer (YES!)");
-    if (!g_modeLineAdded) {
-        g_modeLineAdded = true;
+    if (g_modeLine.First()) {
         char line[64];
         std::snprintf(line, sizeof line, "Graphics Mode is %dx%dx256.\n", width, height);
         AppendInfo(line);
