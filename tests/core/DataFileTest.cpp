@@ -8,7 +8,7 @@
 
 #include "core/DataFile.h"
 #include "core/Globals.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string Bytes(std::initializer_list<int> list) {
 class DataFileTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.Dos().c_str());
+        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.DosDir().c_str());
         DebugMode = 0;
     }
     void TearDown() override {
@@ -37,7 +37,7 @@ protected:
         return file.Open(dir.Dos(name).c_str(), flags);
     }
 
-    TempDir dir;
+    ScratchDir dir;
 };
 
 INSTANTIATE_TEST_SUITE_P(Buffering, DataFileTest, ::testing::Bool(),
@@ -62,7 +62,7 @@ TEST_P(DataFileTest, TypedValuesHaveTheirLittleEndianBytes) {
     EXPECT_TRUE(out.WriteStrn("AB"));
     EXPECT_TRUE(out.WriteStrn(""));
     EXPECT_TRUE(out.Close());
-    EXPECT_EQ(dir.Get("T.MDL"), kTypedBytes);
+    EXPECT_EQ(dir.Read("T.MDL"), kTypedBytes);
 
     DataFile in;
     ASSERT_TRUE(Open(in, "T.MDL", 0x81));
@@ -98,7 +98,7 @@ TEST_P(DataFileTest, LongsRectsAndRawBytesRoundTrip) {
     out.WriteRect(Rect(-1, 2, 300, -32768));
     out.Write("xyz", 3);
     ASSERT_TRUE(out.Close());
-    EXPECT_EQ(dir.Get("R.MDL"), Bytes({0x90, 0xEE, 0xFE, 0xFF, 0xFF, 0xFF, 2, 0, 0x2C, 1, 0, 0x80}) + "xyz");
+    EXPECT_EQ(dir.Read("R.MDL"), Bytes({0x90, 0xEE, 0xFE, 0xFF, 0xFF, 0xFF, 2, 0, 0x2C, 1, 0, 0x80}) + "xyz");
 
     DataFile in;
     ASSERT_TRUE(Open(in, "R.MDL", 0x81));
@@ -129,7 +129,7 @@ TEST_P(DataFileTest, AShortReadFailsWithFourteenAndLeavesItsValue) {
         {"raw", [](DataFile& f) { char v[4] = "abc"; return !f.Read(v, 3) && !std::strcmp(v, "abc"); }},
     };
     // One byte: too short for everything but a byte, which then finds the end.
-    dir.Put("ONE.MDL", "\x05");
+    dir.Write("ONE.MDL", "\x05");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DataFile in;
@@ -150,7 +150,7 @@ TEST_P(DataFileTest, ALongStringWritesTwoHundredFiftyFiveCharacters) {
     EXPECT_TRUE(out.WriteStrn(text.c_str()));
     EXPECT_TRUE(out.WriteByte(1));
     ASSERT_TRUE(out.Close());
-    EXPECT_EQ(dir.Get("S.MDL"), "\xFF" + std::string(255, 'q') + "\x01");
+    EXPECT_EQ(dir.Read("S.MDL"), "\xFF" + std::string(255, 'q') + "\x01");
 
     DataFile in;
     ASSERT_TRUE(Open(in, "S.MDL", 0x81));
@@ -169,7 +169,7 @@ TEST_P(DataFileTest, ALongStringWritesTwoHundredFiftyFiveCharacters) {
 }
 
 TEST_P(DataFileTest, UnreadByteComesBackFirst) {
-    dir.Put("U.MDL", "\x01\x02");
+    dir.Write("U.MDL", "\x01\x02");
     DataFile in;
     ASSERT_TRUE(Open(in, "U.MDL", 0x81));
     uint8_t a, b, c;
@@ -183,34 +183,34 @@ TEST_P(DataFileTest, UnreadByteComesBackFirst) {
 }
 
 TEST_P(DataFileTest, WritingOverAFileKeepsTheOldOneAsBak) {
-    dir.Put("SCENE.MDL", "old");
-    dir.Put("SCENE.BAK", "older");
-    dir.Put("PLAIN", "plain old");
+    dir.Write("SCENE.MDL", "old");
+    dir.Write("SCENE.BAK", "older");
+    dir.Write("PLAIN", "plain old");
     DataFile out;
     ASSERT_TRUE(Open(out, "SCENE.MDL", 0x82));
     out.Write("new", 3);
     ASSERT_TRUE(out.Close());
-    EXPECT_EQ(dir.Get("SCENE.MDL"), "new");
-    EXPECT_EQ(dir.Get("SCENE.BAK"), "old");
+    EXPECT_EQ(dir.Read("SCENE.MDL"), "new");
+    EXPECT_EQ(dir.Read("SCENE.BAK"), "old");
 
     ASSERT_TRUE(Open(out, "PLAIN", 0x02));
     ASSERT_TRUE(out.Close());
-    EXPECT_EQ(dir.Get("PLAIN.BAK"), "plain old");
+    EXPECT_EQ(dir.Read("PLAIN.BAK"), "plain old");
 
     // Writing the backup name itself keeps the content it replaces nowhere,
     // but never loses the file to its own backup step.
     ASSERT_TRUE(Open(out, "SCENE.BAK", 0x82));
     out.Write("b", 1);
     ASSERT_TRUE(out.Close());
-    EXPECT_EQ(dir.Get("SCENE.BAK"), "b");
+    EXPECT_EQ(dir.Read("SCENE.BAK"), "b");
 }
 
 TEST_P(DataFileTest, TheExistenceFlagsAndAppending) {
-    dir.Put("HERE.MDL", "ab");
+    dir.Write("HERE.MDL", "ab");
     DataFile f;
     EXPECT_FALSE(Open(f, "HERE.MDL", 0x42 | 0x80));
     EXPECT_EQ(f.GetError(), DataFile::kFileExists);
-    EXPECT_EQ(dir.Get("HERE.MDL"), "ab");
+    EXPECT_EQ(dir.Read("HERE.MDL"), "ab");
     EXPECT_FALSE(dir.Exists("HERE.BAK"));
 
     EXPECT_FALSE(Open(f, "GONE.MDL", 0x22 | 0x80));
@@ -224,12 +224,12 @@ TEST_P(DataFileTest, TheExistenceFlagsAndAppending) {
     ASSERT_TRUE(Open(f, "HERE.MDL", 0x08 | 0x80));
     f.Write("cd", 2);
     ASSERT_TRUE(f.Close());
-    EXPECT_EQ(dir.Get("HERE.MDL"), "abcd");
+    EXPECT_EQ(dir.Read("HERE.MDL"), "abcd");
     EXPECT_FALSE(dir.Exists("HERE.BAK"));
 }
 
 TEST_P(DataFileTest, EveryFailureHasItsCode) {
-    dir.Put("IN.TXT", "x\n");
+    dir.Write("IN.TXT", "x\n");
     DataFile f;
     EXPECT_FALSE(f.Close());
     EXPECT_EQ(f.GetError(), DataFile::kFileNotOpen);
@@ -273,16 +273,16 @@ TEST_P(DataFileTest, EveryFailureHasItsCode) {
 }
 
 TEST_P(DataFileTest, ABackupThatCannotBeMadeFailsWithTwelve) {
-    dir.Put("SCENE.MDL", "old");
-    std::filesystem::create_directories(dir.Host("SCENE.BAK") / "full");
+    dir.Write("SCENE.MDL", "old");
+    std::filesystem::create_directories(dir.HostPath() / "SCENE.BAK" / "full");
     DataFile f;
     EXPECT_FALSE(Open(f, "SCENE.MDL", 0x82));
     EXPECT_EQ(f.GetError(), DataFile::kCannotRename);
-    EXPECT_EQ(dir.Get("SCENE.MDL"), "old");
+    EXPECT_EQ(dir.Read("SCENE.MDL"), "old");
 }
 
 TEST_P(DataFileTest, AnErrorBlocksEverythingButCloseUntilTheNextOpen) {
-    dir.Put("A.MDL", "\x01\x02\x03");
+    dir.Write("A.MDL", "\x01\x02\x03");
     DataFile f;
     ASSERT_TRUE(Open(f, "A.MDL", 0x81));
     EXPECT_FALSE(f.Open(dir.Dos("A.MDL").c_str(), 0x81));
@@ -331,7 +331,7 @@ TEST_P(DataFileTest, AFailedFinalFlushIsAFailedClose) {
 }
 
 TEST_P(DataFileTest, DebugModeEchoesEveryTypedRead) {
-    dir.Put("D.MDL", Bytes({7, 0xFE, 0xFF, 2, 'A', 'B'}));
+    dir.Write("D.MDL", Bytes({7, 0xFE, 0xFF, 2, 'A', 'B'}));
     DebugMode = 1;
     DataFile f;
     ASSERT_TRUE(Open(f, "D.MDL", 0x81));
@@ -343,7 +343,7 @@ TEST_P(DataFileTest, DebugModeEchoesEveryTypedRead) {
     f.ReadStrn(s);
     char raw[1];
     f.Read(raw, 1);
-    std::string log = dir.Get("ZOBRA.ERR");
+    std::string log = dir.Read("ZOBRA.ERR");
     EXPECT_NE(log.find("ReadByte() -> \n7\nReadInt()  -> \n-2\nReadStrn() -> \n2 chars -> \n'AB'\nRead(1)\n"),
               std::string::npos)
         << log;
@@ -353,7 +353,7 @@ TEST_P(DataFileTest, DebugModeEchoesEveryTypedRead) {
 
 class TransferBufferTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    ScratchDir dir;
 };
 
 std::string Counting(size_t n) {
@@ -368,24 +368,24 @@ TEST_F(TransferBufferTest, WritesWaitInTheBufferUntilItIsFullOrFlushed) {
     ASSERT_TRUE(f.Open(dir.Dos("W.MDL").c_str(), 0x82));
     std::string data = Counting(5000);
     for (size_t i = 0; i < 10; ++i) f.WriteByte(static_cast<uint8_t>(data[i]));
-    EXPECT_EQ(dir.Get("W.MDL").size(), 0u);
+    EXPECT_EQ(dir.Read("W.MDL").size(), 0u);
     EXPECT_TRUE(f.Flush());
-    EXPECT_EQ(dir.Get("W.MDL"), data.substr(0, 10));
+    EXPECT_EQ(dir.Read("W.MDL"), data.substr(0, 10));
     f.Write(data.data() + 10, 4095);
-    EXPECT_EQ(dir.Get("W.MDL").size(), 10u);
+    EXPECT_EQ(dir.Read("W.MDL").size(), 10u);
     f.WriteByte(static_cast<uint8_t>(data[4105]));  // the 4096th byte since the flush
-    EXPECT_EQ(dir.Get("W.MDL").size(), 10u + 4096u);
+    EXPECT_EQ(dir.Read("W.MDL").size(), 10u + 4096u);
     f.Write(data.data() + 4106, 894);
     // Turning the buffer off sends its bytes on first.
     EXPECT_TRUE(f.FreeBuffer());
     EXPECT_FALSE(f.FreeBuffer());
-    EXPECT_EQ(dir.Get("W.MDL"), data);
+    EXPECT_EQ(dir.Read("W.MDL"), data);
     EXPECT_TRUE(f.Close());
 }
 
 TEST_F(TransferBufferTest, TheShortLastBlockReadsNormally) {
     std::string data = Counting(4096 + 10);
-    dir.Put("L.MDL", data);
+    dir.Write("L.MDL", data);
     DataFile f;
     ASSERT_TRUE(f.SetReadBuffer(4096));
     ASSERT_TRUE(f.Open(dir.Dos("L.MDL").c_str(), 0x81));
@@ -403,7 +403,7 @@ TEST_F(TransferBufferTest, TheShortLastBlockReadsNormally) {
 }
 
 TEST_F(TransferBufferTest, AReadThatGetsFewerBytesFails) {
-    dir.Put("F.MDL", Counting(12));
+    dir.Write("F.MDL", Counting(12));
     DataFile f;
     ASSERT_TRUE(f.SetReadBuffer(4096));
     ASSERT_TRUE(f.Open(dir.Dos("F.MDL").c_str(), 0x81));
@@ -416,7 +416,7 @@ TEST_F(TransferBufferTest, AReadThatGetsFewerBytesFails) {
 
 TEST_F(TransferBufferTest, BufferingMayStartMidFileAndFreeingDropsReadAhead) {
     std::string data = Counting(5000);
-    dir.Put("M.MDL", data);
+    dir.Write("M.MDL", data);
     DataFile f;
     ASSERT_TRUE(f.Open(dir.Dos("M.MDL").c_str(), 0x81));
     uint8_t b;

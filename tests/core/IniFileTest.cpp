@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/IniFile.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -12,21 +12,21 @@ class IniFileTest : public ::testing::Test {
 protected:
     // Loads the content, applies the change, saves and answers the saved text.
     std::string Saved(const std::string& content, void (*change)(IniFile&) = nullptr) {
-        dir.Put("ZOBRA.INI", content);
+        dir.Write("ZOBRA.INI", content);
         IniFile ini(dir.Dos("ZOBRA.INI").c_str());
         EXPECT_TRUE(ini.Load());
         if (change) change(ini);
         EXPECT_TRUE(ini.Save());
-        return dir.Get("ZOBRA.INI");
+        return dir.Read("ZOBRA.INI");
     }
 
-    TempDir dir;
+    ScratchDir dir;
 };
 
 const char* const kTwoSections = "[A]\nx 1\n[B]\ny 2\n";
 
 TEST_F(IniFileTest, NextKeyStaysInsideItsSection) {
-    dir.Put("ZOBRA.INI", kTwoSections);
+    dir.Write("ZOBRA.INI", kTwoSections);
     IniFile ini(dir.Dos("ZOBRA.INI").c_str());
     ASSERT_TRUE(ini.Load());
     ASSERT_TRUE(ini.FindSection("a"));
@@ -62,12 +62,12 @@ TEST_F(IniFileTest, SetPlacesAndChangesKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dir.Put("ZOBRA.INI", c.content);
+        dir.Write("ZOBRA.INI", c.content);
         IniFile ini(dir.Dos("ZOBRA.INI").c_str());
         ASSERT_TRUE(ini.Load());
         ini.Set(c.key, c.value, c.section);
         ASSERT_TRUE(ini.Save());
-        EXPECT_EQ(dir.Get("ZOBRA.INI"), c.saved);
+        EXPECT_EQ(dir.Read("ZOBRA.INI"), c.saved);
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(IniFileTest, SavingRewritesOnlySectionAndKeyLines) {
 }
 
 TEST_F(IniFileTest, LinesAreSortedIntoKinds) {
-    dir.Put("ZOBRA.INI", "[Open\n[S]x\nkey  a b \n 1 x\n9 z\n");
+    dir.Write("ZOBRA.INI", "[Open\n[S]x\nkey  a b \n 1 x\n9 z\n");
     IniFile ini(dir.Dos("ZOBRA.INI").c_str());
     ASSERT_TRUE(ini.Load());
     struct Expected {
@@ -107,21 +107,21 @@ TEST_F(IniFileTest, LinesAreSortedIntoKinds) {
 }
 
 TEST_F(IniFileTest, SavingOverTheFileKeepsABackup) {
-    dir.Put("ZOBRA.BAK", "ancient");
+    dir.Write("ZOBRA.BAK", "ancient");
     Saved("[A]\nx 1\n", [](IniFile& ini) { ini.Set("x", "2", "A"); });
-    EXPECT_EQ(dir.Get("ZOBRA.BAK"), "[A]\nx 1\n");
-    EXPECT_EQ(dir.Get("ZOBRA.INI"), "[A]\nx 2\n");
+    EXPECT_EQ(dir.Read("ZOBRA.BAK"), "[A]\nx 1\n");
+    EXPECT_EQ(dir.Read("ZOBRA.INI"), "[A]\nx 2\n");
 }
 
 TEST_F(IniFileTest, SaveToAnotherPathAndLoadOfAMissingFile) {
     IniFile missing(dir.Dos("NONE.INI").c_str());
     EXPECT_FALSE(missing.Load());
 
-    dir.Put("ZOBRA.INI", kTwoSections);
+    dir.Write("ZOBRA.INI", kTwoSections);
     IniFile ini(dir.Dos("ZOBRA.INI").c_str());
     ASSERT_TRUE(ini.Load());
     EXPECT_TRUE(ini.Save(dir.Dos("COPY.INI").c_str()));
-    EXPECT_EQ(dir.Get("COPY.INI"), kTwoSections);
+    EXPECT_EQ(dir.Read("COPY.INI"), kTwoSections);
     EXPECT_FALSE(ini.Save(dir.Dos("NO\\DIR\\X.INI").c_str()));
 }
 

@@ -11,7 +11,7 @@
 #include "core/RunOnce.h"
 #include "platform/Dos.h"
 #include "platform/Speaker.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScratchDir.h"
 
 // A block no allocator can give; the sanitizers are told to answer null too.
 extern "C" const char* __asan_default_options() {
@@ -25,14 +25,14 @@ constexpr size_t kHuge = size_t(1) << 50;
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.Dos().c_str());
+        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.DosDir().c_str());
         ResetRunState();
         DebugMode = 0;
         pc::ClearTones();
     }
     void TearDown() override { HomeDir[0] = 0; }
 
-    std::string Log() const { return dir.Get("ZOBRA.ERR"); }
+    std::string Log() const { return dir.Read("ZOBRA.ERR"); }
     static size_t Beeps() {
         size_t n = 0;
         for (const auto& tone : pc::Tones()) n += tone.hz == 1000;
@@ -55,14 +55,14 @@ protected:
         LastBeepTime = dos::Time();
     }
 
-    TempDir dir;
+    ScratchDir dir;
 };
 
 // Keeps the compiler from pairing up and dropping a new and its delete.
 void* volatile Sink;
 
 TEST_F(LogTest, BannerHeadsTheFirstLineOfARunOnlyAndEarlierRunsStay) {
-    dir.Put("ZOBRA.ERR", "an earlier run\n");
+    dir.Write("ZOBRA.ERR", "an earlier run\n");
     WriteLog("first %d", 1);
     WriteLog("second");
     EXPECT_EQ(Log(), "an earlier run\n" + Banner() + "first 1\nsecond\n");
@@ -105,7 +105,7 @@ TEST_F(LogTest, AnUnopenableLogBeepsOnEveryCallAndKeepsTheBannerPending) {
     WriteLog("lost too");
     EXPECT_EQ(Beeps(), 2u);
 
-    std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.Dos().c_str());
+    std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.DosDir().c_str());
     WriteLog("kept");
     EXPECT_EQ(Log(), Banner() + "kept\n");
 }

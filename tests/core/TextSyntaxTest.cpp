@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/DataFile.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -12,13 +12,13 @@ class TextSyntaxTest : public ::testing::Test {
 protected:
     // Opens a text file of the given content for reading.
     DataFile& Read(const std::string& content, bool buffered = false) {
-        dir.Put("T.TXT", content);
+        dir.Write("T.TXT", content);
         if (buffered) file.SetReadBuffer(4096);
         EXPECT_TRUE(file.Open(dir.Dos("T.TXT").c_str(), 0x01));
         return file;
     }
 
-    TempDir dir;
+    ScratchDir dir;
     DataFile file;
 };
 
@@ -120,7 +120,7 @@ TEST_F(TextSyntaxTest, EmptyLinesAreSkippedOnlyWhenAsked) {
     for (bool buffered : {false, true}) {
         SCOPED_TRACE(buffered);
         DataFile f;
-        dir.Put("E.TXT", "one\r\n   \r\n; only a comment\r\n\ttab\r\ntwo\r\n");
+        dir.Write("E.TXT", "one\r\n   \r\n; only a comment\r\n\ttab\r\ntwo\r\n");
         if (buffered) f.SetReadBuffer(4096);
         ASSERT_TRUE(f.Open(dir.Dos("E.TXT").c_str(), 0x01));
         const char* expectedAll[] = {"ONE", "", "", "\tTAB", "TWO"};
@@ -204,7 +204,7 @@ TEST_F(TextSyntaxTest, TypedWritesPrintTheirTextForms) {
     out.EndLine();
     out.EndLine("[NEXT]");
     ASSERT_TRUE(out.Close());
-    EXPECT_EQ(dir.Get("W.TXT"), "7 -2 65535 -70000 1.500000 0.250000 (1,2,3,4) Ab \n[NEXT]\n");
+    EXPECT_EQ(dir.Read("W.TXT"), "7 -2 65535 -70000 1.500000 0.250000 (1,2,3,4) Ab \n[NEXT]\n");
 }
 
 }  // namespace

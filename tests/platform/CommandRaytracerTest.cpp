@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Dos.h"
-#include "tests/platform/fixtures/DosScratch.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
         return status;
     }
 
-    DosScratch dir;
+    ScratchDir dir{ScratchDir::kCurrentDirectory};
     std::string err;
     std::string path_;
 };

@@ -8,7 +8,7 @@
 
 #include "platform/Dos.h"
 #include "platform/Machine.h"
-#include "tests/platform/fixtures/DosScratch.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
         return status;
     }
 
-    DosScratch dir;
+    ScratchDir dir{ScratchDir::kCurrentDirectory};
     std::string out, err;
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Dos.h"
-#include "tests/platform/fixtures/DosScratch.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string ReadAll(std::FILE* f) {
 
 class DosFileTest : public ::testing::Test {
 protected:
-    DosScratch dir;
+    ScratchDir dir{ScratchDir::kCurrentDirectory};
 };
 
 TEST_F(DosFileTest, TextReadsDropTheCrBeforeAnLf) {

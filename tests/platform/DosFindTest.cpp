@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Dos.h"
-#include "tests/platform/fixtures/DosScratch.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
         dir.MakeDir(".git");
         dir.MakeDir("Empty");
     }
-    DosScratch dir;
+    ScratchDir dir{ScratchDir::kCurrentDirectory};
 };
 
 TEST_F(DosFindTest, WildcardsAndAttributes) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/Dos.h"
-#include "tests/platform/fixtures/DosScratch.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
         dir.Write("Scenes/Long File Name.scene", "x");
         dir.Write("Scenes/deep/inner.txt", "x");
     }
-    DosScratch dir;
+    ScratchDir dir{ScratchDir::kCurrentDirectory};
 };
 
 TEST_F(DosPathTest, ResolvesEachComponentWithoutRegardToCase) {

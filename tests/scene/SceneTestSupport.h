@@ -19,11 +19,11 @@
 #include "core/Globals.h"
 #include "platform/Dos.h"
 #include "scene/objects/SceneGlobals.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScratchDir.h"
 
 namespace scenetest {
 
-using TempDir = ::TempDir;
+using ScratchDir = ::ScratchDir;
 
 // 4 x 4 pixels with a palette of four colours, index i % 4 at pixel i:
 // filters, heights and material maps by colour index need one.
@@ -44,17 +44,17 @@ inline std::string PaletteTarga() {
 
 // Renders scene.pov of `dir` with the installed POV-Ray in its 2.2 language
 // mode; any error it reports fails the test.
-inline void ExpectPovrayRenders(const TempDir& dir, const std::string& scene) {
+inline void ExpectPovrayRenders(const ScratchDir& dir, const std::string& scene) {
     ASSERT_EQ(std::system("command -v povray >/dev/null 2>&1"), 0) << "povray is not installed";
-    dir.Put("scene.pov", scene);
-    std::string command = "cd '" + dir.Host().string() +
+    dir.Write("scene.pov", scene);
+    std::string command = "cd '" + dir.Host() +
                           "' && povray +MV2.2 +W32 +H24 -D +Iscene.pov +Oscene.tga +FT >povray.log 2>&1";
     int status = std::system(command.c_str());
-    std::string log = dir.Get("povray.log");
+    std::string log = dir.Read("povray.log");
     EXPECT_EQ(status, 0) << log << "\n" << scene;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log << "\n" << scene;
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
-    EXPECT_GT(dir.Get("scene.tga").size(), 18u);
+    EXPECT_GT(dir.Read("scene.tga").size(), 18u);
 }
 
 // Little-endian record bytes, built value by value.
@@ -91,7 +91,7 @@ private:
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.Dos().c_str());
+        std::snprintf(HomeDir, sizeof HomeDir, "%s", dir.DosDir().c_str());
         std::snprintf(TextureListPath, sizeof TextureListPath, "%s", dir.Dos("NOLIST.LST").c_str());
         DebugMode = 0;
     }
@@ -101,11 +101,11 @@ protected:
         DebugMode = 0;
     }
 
-    std::string Log() const { return dir.Get("ZOBRA.ERR"); }
+    std::string Log() const { return dir.Read("ZOBRA.ERR"); }
 
     // Opens the bytes for reading at a file version.
     bool OpenBytes(DataFile& file, const std::string& bytes, uint8_t version, const char* name = "REC.BIN") {
-        dir.Put(name, bytes);
+        dir.Write(name, bytes);
         if (!file.Open(dir.Dos(name).c_str(), DataFile::kRead | DataFile::kBinary)) return false;
         file.SetVersion(version);
         return true;
@@ -121,7 +121,7 @@ protected:
         write(file);
         EXPECT_FALSE(file.HasError());
         file.Close();
-        return dir.Get("OUT.BIN");
+        return dir.Read("OUT.BIN");
     }
 
     // True when nothing is left to read.
@@ -130,7 +130,7 @@ protected:
         return !file.ReadByte(byte);
     }
 
-    TempDir dir;
+    ScratchDir dir;
 };
 
 // What the writer puts into a file.

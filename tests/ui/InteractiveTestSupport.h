@@ -16,7 +16,7 @@
 #include "platform/Machine.h"
 #include "platform/Screenshot.h"
 #include "platform/Video.h"
-#include "tests/platform/fixtures/DosScratch.h"
+#include "tests/support/ScratchDir.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/ConfigGlobals.h"
 #include "ui/interaction/Cursor.h"
@@ -111,7 +111,7 @@ protected:
         EXPECT_TRUE(pc::WriteScreenPng((screens / name).string().c_str())) << name;
     }
 
-    DosScratch dir;
+    ScratchDir dir{ScratchDir::kCurrentDirectory};
     Point seen{100, 100};
 };
 

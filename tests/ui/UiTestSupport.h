@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/RunOnce.h"
+#include "tests/support/ScratchDir.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
 #include "platform/Machine.h"
@@ -32,17 +33,18 @@ constexpr int kMode1024x768x256 = 0x105;
 constexpr int kMode640x480x16 = 0x151;
 constexpr int kMode800x600x16 = 0x102;
 
-inline std::filesystem::path MakeTempDir() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("zobra-ui-") + info->test_suite_name() + "-" + info->name() + "-" +
-                       std::to_string(std::random_device{}());
-    for (char& c : name) {
-        if (c == '/') c = '_';
+// A scratch directory for a fixture's whole test, removed when it goes.
+class FixtureDir {
+public:
+    std::filesystem::path Make() {
+        scratch = std::make_unique<ScratchDir>();
+        return scratch->HostPath();
     }
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+    void Remove() { scratch.reset(); }
+
+private:
+    std::unique_ptr<ScratchDir> scratch;
+};
 
 inline std::string DosPathOf(const std::filesystem::path& p) { return dos::ToDosPath(p.string()); }
 
@@ -157,7 +159,7 @@ protected:
     void SetUp() override {
         // Each test is a run of its own: the mode line comes once again.
         ResetRunState();
-        dir = MakeTempDir();
+        dir = scratch.Make();
         UseHomeDir(dir);
         LogVesa = 0;
         UseLinearFrameBuffer = 1;
@@ -165,8 +167,7 @@ protected:
 
     void TearDown() override {
         canvas.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        scratch.Remove();
     }
 
     // A new machine and canvas; with mode >= 0 that mode is set.
@@ -186,6 +187,7 @@ protected:
 
     std::string Log() const { return ReadFile(dir / "ZOBRA.ERR"); }
 
+    FixtureDir scratch;
     std::filesystem::path dir;
     std::unique_ptr<VesaCanvas> canvas;
 };

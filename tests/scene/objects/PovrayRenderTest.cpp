@@ -29,9 +29,9 @@ protected:
             t += static_cast<char>(255 - i * 16);
             t += static_cast<char>((i % 4) * 60);
         }
-        dir.Put(name, t);
+        dir.Write(name, t);
     }
-    void PutPaletteTarga(const std::string& name) { dir.Put(name, scenetest::PaletteTarga()); }
+    void PutPaletteTarga(const std::string& name) { dir.Write(name, scenetest::PaletteTarga()); }
 };
 
 void SetTurbulence(PigmentTurbulence& t) {

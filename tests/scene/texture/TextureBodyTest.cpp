@@ -17,7 +17,7 @@ using scenetest::SceneTest;
 class TextureBodyTest : public SceneTest {
 protected:
     void UseList(const std::string& text) {
-        dir.Put("TXTR.LST", text);
+        dir.Write("TXTR.LST", text);
         std::snprintf(TextureListPath, sizeof TextureListPath, "%s", dir.Dos("TXTR.LST").c_str());
     }
     void UseShippedList() {

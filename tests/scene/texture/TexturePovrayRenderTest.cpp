@@ -19,7 +19,7 @@ using scenetest::Tiled;
 
 class TexturePovrayRenderTest : public scenetest::TextureTest {
 protected:
-    void PutPaletteTarga(const std::string& name) { dir.Put(name, scenetest::PaletteTarga()); }
+    void PutPaletteTarga(const std::string& name) { dir.Write(name, scenetest::PaletteTarga()); }
 };
 
 Texture* Filtered(const char* name, float filter) {

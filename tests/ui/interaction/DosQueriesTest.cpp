@@ -3,13 +3,13 @@
 #include <string>
 
 #include "platform/Dos.h"
-#include "tests/platform/fixtures/DosScratch.h"
+#include "tests/support/ScratchDir.h"
 #include "ui/interaction/DosQueries.h"
 
 namespace {
 
 TEST(DosQueriesTest, FileExistsFindsNormalFilesOnly) {
-    DosScratch dir;
+    ScratchDir dir{ScratchDir::kCurrentDirectory};
     dir.Write("SCENE.MDL", "x");
     dir.Write("locked.ini", "x");
     dir.ReadOnly("locked.ini");
@@ -34,7 +34,7 @@ TEST(DosQueriesTest, FileExistsFindsNormalFilesOnly) {
 }
 
 TEST(DosQueriesTest, GetCwdGivesDriveAndDirectory) {
-    DosScratch dir;
+    ScratchDir dir{ScratchDir::kCurrentDirectory};
     char buffer[kCwdSize];
     EXPECT_EQ(GetCwd(buffer), buffer);
     EXPECT_EQ(std::string(buffer), dir.Dos());

@@ -112,11 +112,9 @@ std::vector<uint8_t> MakeTga(const TgaLayout& s, const std::vector<Stored>& map,
 
 class TgaFileTest : public testing::Test {
 protected:
-    void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void SetUp() override { dir = scratch.Make(); }
+    void TearDown() override { scratch.Remove(); }
+    FixtureDir scratch;
     std::string Write(const std::vector<uint8_t>& bytes, const char* name = "TEST.TGA") {
         WriteFile(dir / name, bytes);
         return DosPathOf(dir / name);
