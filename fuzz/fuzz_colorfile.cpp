@@ -8,7 +8,7 @@
 
 #include "core/Globals.h"
 #include "platform/Dos.h"
-#include "FuzzHome.h"
+#include "tests/support/ScratchDir.h"
 #include "platform/Machine.h"
 #include "ui/interaction/Graphics.h"
 #include "ui/graphics/VesaCanvas.h"
@@ -17,7 +17,7 @@ namespace {
 
 struct Scratch {
     Scratch() {
-        const std::string& dir = home.Dos();
+        const std::string& dir = home.DosDir();
         file = dir + "FUZZ.COL";
         pc::Reset();
         canvas = new VesaCanvas;
@@ -25,7 +25,7 @@ struct Scratch {
     ~Scratch() {
         delete canvas;
     }
-    FuzzHome home{"colorfile"};
+    ScratchDir& home = FuzzHome("colorfile");
     std::string file;
     VesaCanvas* canvas = nullptr;
 };
@@ -37,7 +37,7 @@ Scratch& Place() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+static int RunOne(const uint8_t* data, size_t size) {
     Scratch& place = Place();
     std::FILE* out = dos::Fopen(place.file.c_str(), "wb");
     if (!out) return 0;
@@ -53,4 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunFuzzInput([&] { RunOne(data, size); });
 }

@@ -10,7 +10,7 @@
 
 #include "core/Globals.h"
 #include "platform/Dos.h"
-#include "FuzzHome.h"
+#include "tests/support/ScratchDir.h"
 #include "platform/Machine.h"
 #include "ui/graphics/VesaCanvas.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 struct Scratch {
     Scratch() {
-        const std::string& dir = home.Dos();
+        const std::string& dir = home.DosDir();
         file = dir + "FUZZ.FNT";
         pc::Reset();
         pc::SetCallLogEnabled(false);
@@ -32,7 +32,7 @@ struct Scratch {
     ~Scratch() {
         canvas.reset();
     }
-    FuzzHome home{"fontfile"};
+    ScratchDir& home = FuzzHome("fontfile");
     std::string file;
     std::string every;
     std::unique_ptr<VesaCanvas> canvas;
@@ -45,7 +45,7 @@ Scratch& Place() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+static int RunOne(const uint8_t* data, size_t size) {
     Scratch& place = Place();
     std::FILE* out = dos::Fopen(place.file.c_str(), "wb");
     if (!out) return 0;
@@ -76,4 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     c.TextHeight();
     c.OutTextXY(10, 10, text);
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunFuzzInput([&] { RunOne(data, size); });
 }

@@ -12,7 +12,7 @@
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
-#include "FuzzHome.h"
+#include "tests/support/ScratchDir.h"
 #include "platform/Machine.h"
 #include "ui/interaction/Dialog.h"
 #include "ui/graphics/VesaCanvas.h"
@@ -21,7 +21,7 @@ namespace {
 
 struct Scratch {
     Scratch() {
-        const std::string& dir = home.Dos();
+        const std::string& dir = home.DosDir();
         file = dir + "FUZZ.MNU";
         pc::Reset();
         pc::SetCallLogEnabled(false);
@@ -39,7 +39,7 @@ struct Scratch {
         ScreenMap = nullptr;
         canvas.reset();
     }
-    FuzzHome home{"menufile"};
+    ScratchDir& home = FuzzHome("menufile");
     std::string file;
     std::unique_ptr<VesaCanvas> canvas;
 };
@@ -70,7 +70,7 @@ std::vector<std::string> Sections(const char* path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+static int RunOne(const uint8_t* data, size_t size) {
     Scratch& place = Place();
     std::FILE* out = dos::Fopen(place.file.c_str(), "wb");
     if (!out) return 0;
@@ -107,4 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dialog.Close();
     }
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunFuzzInput([&] { RunOne(data, size); });
 }

@@ -14,7 +14,7 @@
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
-#include "FuzzHome.h"
+#include "tests/support/ScratchDir.h"
 #include "scene/objects/Obj.h"
 #include "scene/objects/ObjectList.h"
 #include "scene/objects/SceneGlobals.h"
@@ -41,7 +41,7 @@ constexpr int kMaxObjects = 64;
 
 struct Scratch {
     Scratch() {
-        const std::string& dir = home.Dos();
+        const std::string& dir = home.DosDir();
         std::snprintf(TextureListPath, sizeof TextureListPath, "%sNONE.LST", dir.c_str());
         input = dir + "FUZZ.MDL";
         output = dir + "BACK.MDL";
@@ -54,7 +54,7 @@ struct Scratch {
     ~Scratch() {
         delete keeper;
     }
-    FuzzHome home{"objectrecords"};
+    ScratchDir& home = FuzzHome("objectrecords");
     std::string input;
     std::string output;
     TextureBody* keeper = nullptr;
@@ -149,7 +149,7 @@ void Empty() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+static int RunOne(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     Scratch& place = Place();
     uint8_t version = static_cast<uint8_t>(data[0] % 37);
@@ -213,6 +213,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(text);
     }
     Empty();
-    dos::Remove((place.home.Dos() + "ZOBRA.ERR").c_str());
+    dos::Remove((place.home.DosDir() + "ZOBRA.ERR").c_str());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    RunFuzzInput([&] { RunOne(data, size); });
+    // An input that ended the program left its objects behind.
+    Empty();
     return 0;
 }

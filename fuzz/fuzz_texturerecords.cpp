@@ -17,7 +17,7 @@
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
-#include "FuzzHome.h"
+#include "tests/support/ScratchDir.h"
 #include "scene/objects/SceneGlobals.h"
 #include "scene/texture/TextureBody.h"
 
@@ -25,7 +25,7 @@ namespace {
 
 struct Scratch {
     Scratch() {
-        const std::string& dir = home.Dos();
+        const std::string& dir = home.DosDir();
         std::snprintf(TextureListPath, sizeof TextureListPath, "%sNONE.LST", dir.c_str());
         input = dir + "RECORD.BIN";
         output = dir + "SAVED.BIN";
@@ -38,7 +38,7 @@ struct Scratch {
         keeper.reset();
         if (text) std::fclose(text);
     }
-    FuzzHome home{"texturerecords"};
+    ScratchDir& home = FuzzHome("texturerecords");
     std::string input;
     std::string output;
     std::FILE* text = nullptr;
@@ -148,7 +148,7 @@ void Exercise(Scratch& place, DataFile& in, uint8_t version, uint8_t choice) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+static int RunOne(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     Scratch& place = Place();
     std::FILE* out = dos::Fopen(place.input.c_str(), "wb");
@@ -163,4 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Exercise(place, in, data[0], data[1]);
     in.Close();
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunFuzzInput([&] { RunOne(data, size); });
 }

@@ -9,17 +9,17 @@
 
 #include "core/Globals.h"
 #include "platform/Dos.h"
-#include "FuzzHome.h"
+#include "tests/support/ScratchDir.h"
 #include "ui/interaction/TgaFile.h"
 
 namespace {
 
 struct Scratch {
     Scratch() {
-        const std::string& dir = home.Dos();
+        const std::string& dir = home.DosDir();
         file = dir + "FUZZ.TGA";
     }
-    FuzzHome home{"tgafile"};
+    ScratchDir& home = FuzzHome("tgafile");
     std::string file;
 };
 
@@ -30,7 +30,7 @@ Scratch& Place() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+static int RunOne(const uint8_t* data, size_t size) {
     Scratch& place = Place();
     std::FILE* out = dos::Fopen(place.file.c_str(), "wb");
     if (!out) return 0;
@@ -47,4 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tga.ReadLine(format, line.data());
     }
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunFuzzInput([&] { RunOne(data, size); });
 }
