@@ -1,6 +1,8 @@
 // A test card of frames, panels, the system fonts, the symbol font and lines
 // in every write mode, drawn in several modes; the pictures go to the build
 // tree's screens/ folder.
+#include <cstdlib>
+
 #include "tests/ui/UiTestSupport.h"
 #include "platform/Screenshot.h"
 
@@ -101,6 +103,46 @@ protected:
         map->PutImage(to, image.data(), kCopyMode);
     }
 
+    // The first fact of the card that the picture does not hold, or "".
+    std::string WrongPixel(const std::vector<uint32_t>& rgb) {
+        const int w = canvas->GetWidth(), h = canvas->GetHeight();
+        auto at = [&](int x, int y) { return rgb[size_t(y) * w + x]; };
+        // The DAC holds six bits a channel.
+        auto is = [&](int x, int y, int i) {
+            const uint32_t c = at(x, y);
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(int((c >> (16 - 8 * k)) & 0xFF) - int(kColours[i][k])) > 4) return false;
+            }
+            return true;
+        };
+        auto wrong = [&](const char* what, int x, int y) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s at %d,%d: %06X", what, x, y, at(x, y) & 0xFFFFFFu);
+            return std::string(text);
+        };
+        if (!is(12 + w / 10 + 4, 12, 1)) return wrong("background", 12 + w / 10 + 4, 12);
+        if (!is(10 + w / 20, 10 + h / 24, 2)) return wrong("panel face", 10 + w / 20, 10 + h / 24);
+        const int bottom = h - 10;
+        for (int x = w - 14; x < w - 10; ++x) {  // right of where the lines end
+            const int stripe = w / 2 + ((x - w / 2) / 8) * 8;
+            if (!is(x, bottom - 1, (stripe / 8) % 16)) return wrong("stripe", x, bottom - 1);
+        }
+        int text = 0;
+        const int firstLine = 30 + h / 6;
+        for (int y = firstLine; y < firstLine + 12; ++y) {
+            for (int x = 10; x < w / 2; ++x) text += is(x, y, 6);
+        }
+        if (text < 50) return "too few text pixels: " + std::to_string(text);
+        const Rect from(10, 10, 10 + w / 10, 10 + h / 12);
+        const int dx = w / 4, dy = bottom - 10 - h / 12 - from.y0;
+        for (int y = from.y0; y <= from.y1; ++y) {
+            for (int x = from.x0; x <= from.x1; ++x) {
+                if (at(x + dx, y + dy) != at(x, y)) return wrong("saved area", x + dx, y + dy);
+            }
+        }
+        return "";
+    }
+
     std::vector<uint32_t> Render() {
         const int w = canvas->GetWidth(), h = canvas->GetHeight();
         std::vector<uint32_t> rgb(size_t(w) * h);
@@ -146,7 +188,16 @@ TEST_F(TestCard, PicturesOfTheCardInFourModes) {
         EXPECT_EQ(w, canvas->GetWidth());
         EXPECT_EQ(h, canvas->GetHeight());
         EXPECT_TRUE(back == Render());
+        EXPECT_EQ(WrongPixel(back), "");
     }
+}
+
+TEST_F(TestCard, TheCardCheckFindsAWrongPixel) {
+    Start(kMode640x480x256);
+    Draw();
+    ASSERT_EQ(WrongPixel(Render()), "");
+    canvas->PutPixel(canvas->GetWidth() - 12, canvas->GetHeight() - 11, 0);
+    EXPECT_EQ(WrongPixel(Render()).rfind("stripe at 628,469", 0), 0u) << WrongPixel(Render());
 }
 
 }  // namespace

@@ -222,28 +222,68 @@ TEST_F(CursorTest, DoneMouseFreesTheBackgroundWithOrWithoutADriver) {
     }
 }
 
-TEST_F(CursorTest, PictureOfTheTenShapes) {
-    for (int mode : {k800x600x256, k640x480x16}) {
-        Start(mode);
-        ScreenCanvas->Clear(DialogBackColor);
-        for (int n = 0; n < kCursorShapeCount; ++n) {
-            const Rect r(20 + n * 24, 20, 20 + n * 24 + 15, 35);
-            ScreenMap->PutImage(r, CursorShapes[n].mask, kAndMode);
-            ScreenMap->PutImage(r, CursorShapes[n].image, kOrMode);
+// The ten shapes side by side at (20, 20), 24 pixels apart, and four times
+// as large below them, five to a row, to be looked at.
+void DrawTenShapes() {
+    ScreenCanvas->Clear(DialogBackColor);
+    for (int n = 0; n < kCursorShapeCount; ++n) {
+        const Rect r(20 + n * 24, 20, 20 + n * 24 + 15, 35);
+        ScreenMap->PutImage(r, CursorShapes[n].mask, kAndMode);
+        ScreenMap->PutImage(r, CursorShapes[n].image, kOrMode);
+    }
+    for (int n = 0; n < kCursorShapeCount; ++n) {
+        const int left = 20 + (n % 5) * 96, top = 60 + (n / 5) * 96;
+        for (int x = 0; x < 16; ++x) {
+            for (int y = 0; y < 16; ++y) {
+                const int c = Pixel(20 + n * 24 + x, 20 + y);
+                ScreenMap->FillRect(left + 4 * x, top + 4 * y, left + 4 * x + 3, top + 4 * y + 3, c);
+            }
         }
-        // The same, four times as large, five to a row, to be looked at.
-        for (int n = 0; n < kCursorShapeCount; ++n) {
-            const int left = 20 + (n % 5) * 96, top = 60 + (n / 5) * 96;
-            for (int x = 0; x < 16; ++x) {
-                for (int y = 0; y < 16; ++y) {
-                    const int c = Pixel(20 + n * 24 + x, 20 + y);
-                    ScreenMap->FillRect(left + 4 * x, top + 4 * y, left + 4 * x + 3, top + 4 * y + 3, c);
+    }
+}
+
+// The first pixel of the picture that its shape's source does not give, or "".
+std::string WrongPixelOfTenShapes() {
+    for (int n = 0; n < kCursorShapeCount; ++n) {
+        for (int y = 0; y < kCursorSize; ++y) {
+            for (int x = 0; x < kCursorSize; ++x) {
+                char c = CursorShapes[n].source[y][x];
+                c = c == '.' ? '+' : c == ':' ? ' ' : c == ',' ? 'X' : c;
+                const int want = c == '+' ? BlackColor : c == 'X' ? WhiteColor : DialogBackColor;
+                const int left = 20 + (n % 5) * 96 + 4 * x, top = 60 + (n / 5) * 96 + 4 * y;
+                const int small = Pixel(20 + n * 24 + x, 20 + y);
+                const int large = Pixel(left + 3, top + 3);
+                if (small != want || large != want) {
+                    return "shape " + std::to_string(n) + " pixel " + std::to_string(x) + "," + std::to_string(y) +
+                           ": " + std::to_string(small) + "/" + std::to_string(large) + " for " + std::to_string(want);
                 }
             }
         }
+    }
+    return "";
+}
+
+TEST_F(CursorTest, PictureOfTheTenShapes) {
+    for (int mode : {k800x600x256, k640x480x16}) {
+        Start(mode);
+        DrawTenShapes();
+        EXPECT_EQ(WrongPixelOfTenShapes(), "") << mode;
         Screenshot(mode == k800x600x256 ? "cursor-shapes-800x600x256.png" : "cursor-shapes-640x480x16.png");
         TearDown();
     }
+}
+
+TEST_F(CursorTest, ThePictureCheckFindsAShapeDrawnWrong) {
+    Start();
+    DrawTenShapes();
+    // The hourglass's first stroke pixel painted as background.
+    int x = 0, y = 0;
+    while (CursorShapes[1].source[y][x] != 'X') {
+        if (++x == kCursorSize) x = 0, ++y;
+    }
+    ScreenCanvas->PutPixel(20 + 24 + x, 20 + y, DialogBackColor);
+    const std::string wrong = WrongPixelOfTenShapes();
+    EXPECT_EQ(wrong.rfind("shape 1 pixel " + std::to_string(x) + "," + std::to_string(y) + ":", 0), 0u) << wrong;
 }
 
 }  // namespace
