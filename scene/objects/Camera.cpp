@@ -55,8 +55,15 @@ Camera::Camera() : Obj(-1) {
 }
 
 Camera::Camera(DataFile& stream, bool load) : Obj(stream, load) {
-    SetDefaultFields();
-    if (!load || stream.HasError()) return;
+    if (!load || stream.HasError()) {
+        SetDefaultFields();
+        return;
+    }
+    // The record's scale and rotation stand; only the fix-ups below touch them.
+    kind = kCamera;
+    lensAngle = 30;
+    positionLink = lookAtLink = nullptr;
+    editLocation = 1;
     uint8_t version = stream.GetVersion();
     double d;
     for (int i = 0; i < 3; ++i) {

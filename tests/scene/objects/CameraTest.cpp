@@ -228,6 +228,26 @@ TEST_F(CameraTest, LoadedScalesOutOfRangeAreReset) {
     EXPECT_EQ(camera->GetPyramidLength(), 5);
 }
 
+TEST_F(CameraTest, ALoadedCameraKeepsItsStoredScaleAndSavesItAgain) {
+    auto* camera = new Camera();
+    camera->SetScale(Vector(7, 1, 50));
+    camera->SetAngle(50);
+    const std::string bytes = Written([&](DataFile& f) { camera->Save(f); });
+    delete camera;
+
+    {
+        auto back = Load<Camera>(bytes, 36);
+        ASSERT_FALSE(file->HasError());
+        double x, y, z;
+        back->GetScale(x, y, z);
+        EXPECT_EQ(x, 7);
+        EXPECT_EQ(y, 1);
+        EXPECT_EQ(z, 50);
+        EXPECT_EQ(back->GetPyramidLength(), 7);
+        EXPECT_EQ(Written([&](DataFile& f) { back->Save(f); }), bytes);
+    }
+}
+
 TEST_F(CameraTest, SavedCamerasComeBackWithTheirLinks) {
     auto* cube = new Cube(1);
     cube->SetName("Box");
