@@ -6,6 +6,7 @@
 
 #include "core/DataFile.h"
 #include "core/Log.h"
+#include "core/TextCopy.h"
 #include "scene/texture/Finish.h"
 #include "scene/texture/Normal.h"
 #include "scene/objects/ObjKind.h"
@@ -126,7 +127,7 @@ OldCheckerTexture::OldCheckerTexture(DataFile& stream) : OldTexture(stream) {
 OldImageMapTexture::OldImageMapTexture(DataFile& stream) : OldTexture(stream) {
     if (stream.HasError()) return;
     char text[DataFile::kStrnSize] = "";
-    if (stream.ReadStrn(text)) std::snprintf(fileName, sizeof fileName, "%s", text);
+    if (stream.ReadStrn(text)) CopyText(fileName, sizeof fileName, text);
     uint8_t byte;
     if (stream.ReadByte(byte)) interpolate = byte ? 1 : 0;
     if (stream.ReadByte(byte)) tiled = byte ? 1 : 0;

@@ -9,7 +9,7 @@
 #include "ui/interaction/CursorHider.h"
 #include "ui/interaction/Input.h"
 #include "ui/interaction/LineEditor.h"
-#include "ui/interaction/TextCopy.h"
+#include "core/TextCopy.h"
 
 namespace {
 

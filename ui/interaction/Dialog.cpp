@@ -10,7 +10,7 @@
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/CursorHider.h"
 #include "ui/interaction/Input.h"
-#include "ui/interaction/TextCopy.h"
+#include "core/TextCopy.h"
 #include "core/Exit.h"
 
 namespace {

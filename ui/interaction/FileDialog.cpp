@@ -12,7 +12,7 @@
 #include "ui/interaction/DialogGlobals.h"
 #include "ui/interaction/Input.h"
 #include "ui/interaction/MessageBox.h"
-#include "ui/interaction/TextCopy.h"
+#include "core/TextCopy.h"
 
 FileClassRecord FileClasses[kFileClassCount + 1];
 FileDialog* TheFileDialog = nullptr;

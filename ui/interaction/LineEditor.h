@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/Rect.h"
-#include "ui/interaction/TextCopy.h"
+#include "core/TextCopy.h"
 
 class LineEditor {
 public:

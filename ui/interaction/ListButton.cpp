@@ -8,7 +8,7 @@
 #include "ui/graphics/Canvas.h"
 #include "ui/interaction/CursorHider.h"
 #include "ui/interaction/Input.h"
-#include "ui/interaction/TextCopy.h"
+#include "core/TextCopy.h"
 
 namespace {
 

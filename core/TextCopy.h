@@ -1,4 +1,4 @@
-// Bounded copies into the widgets' fixed text fields.
+// Bounded copies into fixed text fields.
 #pragma once
 
 #include <cstddef>

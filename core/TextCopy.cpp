@@ -1,4 +1,4 @@
-#include "ui/interaction/TextCopy.h"
+#include "core/TextCopy.h"
 
 #include <cstring>
 
