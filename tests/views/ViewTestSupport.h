@@ -46,6 +46,8 @@ public:
         panArmed = zoomArmed = selectArmed = 1;
     }
     void SetPendingCamera(const char* name) { pendingCamera = name; }
+    // A shown view switched off behind its back, as a record read into it does.
+    void SetDisabledFlag() { disabled = 1; }
     int32_t GetSliceSize() const { return sliceSize; }
     int32_t GetSlicePercent() const { return slicePercent; }
     bool IsScrambled() const { return scrambled != 0; }
