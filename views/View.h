@@ -143,7 +143,7 @@ public:
 
     // ---- Frame (on the screen canvas) ----
     void Show();
-    void Hide(bool erase = false);
+    void Hide(bool eraseInner = false);
     void Disable();
     void Enable() { disabled = false; }
     // True when it switched frames.

@@ -314,6 +314,16 @@ TEST_F(ViewFrameTest, NarrowViewDrawsNoVerticalLinesButItsHorizontalOnes) {
     EXPECT_FALSE(Ink(Rect(102, 102, 110, 110), WhiteColor).empty()) << "the title";
 }
 
+TEST_F(ViewFrameTest, FarOffGridEndsWhereItsStepNoLongerMovesTheValue) {
+    // At 1e16 a step of 1 is lost in rounding: the walk must still end.
+    TestView v(kTopView);
+    v.SetNormalRect(Rect(97, 97, 503, 403));
+    v.SetOrigin(1e16, -1e16, 0);
+    v.SetGridAutomatic(false);
+    DrawGridOf(v);
+    EXPECT_FALSE(Ink(Rect(102, 102, 110, 110), WhiteColor).empty()) << "the title";
+}
+
 TEST_F(ViewFrameTest, TitlesAndSideLabels) {
     Camera camera;
     camera.SetName("Cam1");

@@ -167,6 +167,16 @@ TEST(ViewGeometry, ZoomToBoxCentresOnStoredCoordinates) {
         EXPECT_DOUBLE_EQ(o.y, c.origin.y);
         EXPECT_DOUBLE_EQ(o.z, c.origin.z);
     }
+    // A box without extent keeps the zoom and centres on it.
+    TestView v(kTopView);
+    v.SetInner(Rect(0, 0, 400, 300));
+    v.ZoomToBox(1, 2, 3, 1, 2, 3);
+    Sizes s = SizesOf(v), o = OriginOf(v);
+    EXPECT_EQ(s.x, 25);
+    EXPECT_EQ(s.y, 25);
+    EXPECT_EQ(o.x, 1 - 12.5);
+    EXPECT_EQ(o.y, -2 - 12.5);
+    EXPECT_DOUBLE_EQ(v.GetVerticalExtent(), 18.75);
 }
 
 TEST(ViewProjection, DefaultViewsMapTheirInnerRectangle) {
