@@ -100,6 +100,11 @@ TEST(ViewDefaults, CopyLeavesOutScaleScrambleArmingAndPendingName) {
     EXPECT_EQ(copy.GetPendingCameraName(), nullptr);
     EXPECT_FALSE(v.VerticesEmpty());
     EXPECT_TRUE(copy.VerticesEmpty());
+    // The extent comes back where it is used.
+    Point p;
+    EXPECT_TRUE(copy.WorldToScreen(Vector(0, 0, 0), p));
+    EXPECT_EQ(p, Point(625, 625));
+    EXPECT_EQ(copy.GetVerticalExtent(), 6);
 }
 
 TEST(ViewGeometry, SetSizeKeepsFourToThreeByEnlargingOneShownSize) {
