@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "FuzzHome.h"
+#include "tests/support/ScratchDir.h"
 #include "core/DataFile.h"
 #include "platform/Dos.h"
 #include "platform/Machine.h"
@@ -49,8 +49,8 @@ public:
 
 struct Scratch {
     Scratch() {
-        input = home.Dos() + "FUZZ.REC";
-        output = home.Dos() + "BACK.REC";
+        input = home.DosDir() + "FUZZ.REC";
+        output = home.DosDir() + "BACK.REC";
         pc::Reset(pc::Profile{});
         LogVesa = 0;
         UseLinearFrameBuffer = 1;
@@ -64,7 +64,7 @@ struct Scratch {
         Vector l, a;
         camera->BuildViewFrame(l, a);
     }
-    FuzzHome home{"viewrecord"};
+    ScratchDir& home = FuzzHome("viewrecord");
     std::string input;
     std::string output;
     VesaCanvas* canvas = nullptr;
@@ -98,7 +98,7 @@ void Exercise(FuzzView& v) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+static int RunOne(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     Scratch& place = Place();
     std::FILE* out = dos::Fopen(place.input.c_str(), "wb");
@@ -142,6 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Bounded(again)) std::abort();
     again.ResolveCamera();
     RenderRegion = RenderArea{};
-    dos::Remove((place.home.Dos() + "ZOBRA.ERR").c_str());
+    dos::Remove((place.home.DosDir() + "ZOBRA.ERR").c_str());
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunFuzzInput([&] { RunOne(data, size); });
 }

@@ -165,7 +165,7 @@ TEST_F(ViewRecordTest, ResolveCameraAttachesOrLogsOnceAndDropsTheName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dir.Put("ZOBRA.ERR", "");
+        dir.Write("ZOBRA.ERR", "");
         TestView v = FreshView();
         v.SetType(k3DView);
         v.SetCamera(other, false);
