@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Globals.h"
+#include "core/Exit.h"
 #include "core/Log.h"
 #include "core/RunOnce.h"
 #include "platform/Dos.h"
@@ -128,6 +129,28 @@ TEST_F(LogTest, ALongLineIsCutToTheBuffer) {
 TEST_F(LogTest, AbortLogsTheReasonAndExitsWithSix) {
     EXPECT_EXIT(Abort(0, "disk gone"), ::testing::ExitedWithCode(6), "");
     EXPECT_NE(Log().find("ABORT: Reason [disk gone]\n"), std::string::npos);
+}
+
+struct Ended {
+    ExitCode code;
+};
+
+TEST_F(LogTest, AFatalEndLogsItsLineAndEndsWithItsCodeOrReachesTheTrap) {
+    EXPECT_EXIT(FatalExit(kExitOldVersion, "OBJECT: %s", "old"), ::testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(FatalExit(kExitEmergency), ::testing::ExitedWithCode(10), "");
+    EXPECT_EQ(Log(), Banner() + "OBJECT: old\n");
+
+    // A caller that runs the code piecemeal sees the end and goes on.
+    SetFatalTrap([](ExitCode code) { throw Ended{code}; });
+    ExitCode seen = kExitNormal;
+    try {
+        FatalExit(kExitInternal, "DIALOG: Requested Button %d not found.", 42);
+    } catch (const Ended& e) {
+        seen = e.code;
+    }
+    SetFatalTrap(nullptr);
+    EXPECT_EQ(seen, kExitInternal);
+    EXPECT_NE(Log().find("DIALOG: Requested Button 42 not found.\n"), std::string::npos);
 }
 
 TEST_F(LogTest, LiveAllocationsCountEveryForm) {
