@@ -112,7 +112,7 @@ bool UserDefined::SetUdoFile(const char* text) {
     return Replace(udoFile, text);
 }
 
-const char* UserDefined::GetErrorText() const {
+const char* UserDefined::ErrorText(int code, int32_t line) {
     static const char* const kTexts[] = {
         "None",
         "No filename specified",
@@ -128,10 +128,10 @@ const char* UserDefined::GetErrorText() const {
         "Vertex out of range (Line %ld)",
         "Unknown keyword (Line %ld)",
     };
-    if (error < 0 || error > kUnknownKeyword) return "Unknown error!!";
-    const char* text = kTexts[static_cast<int>(error)];
+    if (code < 0 || code > kUnknownKeyword) return "Unknown error!!";
+    const char* text = kTexts[code];
     if (!std::strstr(text, "%ld")) return text;
-    std::snprintf(ErrorBuffer, sizeof ErrorBuffer, text, static_cast<long>(errorLine));
+    std::snprintf(ErrorBuffer, sizeof ErrorBuffer, text, static_cast<long>(line));
     return ErrorBuffer;
 }
 

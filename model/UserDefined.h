@@ -63,7 +63,8 @@ public:
     int32_t GetErrorLine() const { return errorLine; }
     bool IsLoaded() const { return loaded != 0; }
     // In a buffer shared by every object, valid until the next call.
-    const char* GetErrorText() const;
+    const char* GetErrorText() const { return ErrorText(error, errorLine); }
+    static const char* ErrorText(int code, int32_t line);
 
     // The include file from the header, then the wire from the sections of
     // the declared name. True when no error is left.
