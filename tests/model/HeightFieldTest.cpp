@@ -4,19 +4,54 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "model/HeightField.h"
+#include "platform/Dos.h"
 #include "scene/objects/ObjKind.h"
-#include "tests/model/ModelTestSupport.h"
+#include "scene/wire/Wireframe.h"
+#include "tests/scene/PrimitiveTestSupport.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Status.h"
 
 namespace {
 
-using modeltest::HeightTarga;
+// The header of a true-colour picture stored top line first.
+std::string TargaHeader(int width, int height) {
+    std::string t(18, '\0');
+    t[2] = 2;
+    t[12] = static_cast<char>(width & 0xFF);
+    t[13] = static_cast<char>(width >> 8);
+    t[14] = static_cast<char>(height & 0xFF);
+    t[15] = static_cast<char>(height >> 8);
+    t[16] = 24;
+    t[17] = 0x20;
+    return t;
+}
+
+// Height h of a pixel is stored as red h / 256 and green h % 256.
+std::string HeightTarga(int width, int height, const std::function<int(int row, int column)>& h,
+                               uint8_t blue = 0) {
+    std::string t = TargaHeader(width, height);
+    t.reserve(18 + static_cast<size_t>(width) * height * 3);
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            int v = h(r, c);
+            t += static_cast<char>(blue);
+            t += static_cast<char>(v & 0xFF);
+            t += static_cast<char>((v >> 8) & 0xFF);
+        }
+    }
+    return t;
+}
+
 using scenetest::BaseRecord;
 using scenetest::Bytes;
 using scenetest::ObjFields;
@@ -25,8 +60,33 @@ using scenetest::ObjRecord;
 constexpr int32_t kBoxVertices = 12 + 4;  // box and water rectangle
 constexpr int32_t kBoxEdges = 17 + 4;
 
-class HeightFieldTest : public modeltest::ModelTest {
+class HeightFieldTest : public scenetest::PrimitiveTest {
 protected:
+    // A store large enough for a full terrain grid.
+    void SetUp() override {
+        PrimitiveTest::SetUp();
+        COORDS.Free();
+        Edges.Free();
+        EdgeObj.Free();
+        ASSERT_TRUE(COORDS.Create(128));
+        ASSERT_TRUE(Edges.Create(32));
+        ASSERT_TRUE(EdgeObj.Create(32));
+        shortDir = std::filesystem::temp_directory_path() / ("zm" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(shortDir);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(shortDir, ignored);
+        PrimitiveTest::TearDown();
+    }
+
+    // Image names must fit a field of 78 characters: these files live in a
+    // directory of a short name.
+    std::string Short(const std::string& name) const { return dos::ToDosPath((shortDir / name).string()); }
+    void PutShort(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(shortDir / name, std::ios::binary);
+        out << bytes;
+    }
     // The picture as LAND.TGA, named by and read into the height field.
     void ReadPicture(HeightField& hf, const std::string& bytes) {
         PutShort("LAND.TGA", bytes);
@@ -48,6 +108,7 @@ protected:
         for (int32_t i = kBoxEdges; i < nextEdge; ++i) out.push_back({COORDS[Edges[i].first], COORDS[Edges[i].second]});
         return out;
     }
+    std::filesystem::path shortDir;
     int32_t nextVertex = 0;
     int32_t nextEdge = 0;
 };
@@ -175,8 +236,8 @@ TEST_F(HeightFieldTest, HeightsComeFromRedAndGreenLineByLine) {
 TEST_F(HeightFieldTest, PicturesThatCannotBeReadLeaveNoHeights) {
     PutShort("EMPTY.TGA", HeightTarga(0, 5, Zero) + std::string(64, '\0'));
     // The headers claim more pixels than are kept: refused before any allocation.
-    PutShort("HUGE.TGA", modeltest::TargaHeader(65535, 65535) + std::string(64, '\0'));
-    PutShort("WIDE.TGA", modeltest::TargaHeader(4097, 4097) + std::string(64, '\0'));
+    PutShort("HUGE.TGA", TargaHeader(65535, 65535) + std::string(64, '\0'));
+    PutShort("WIDE.TGA", TargaHeader(4097, 4097) + std::string(64, '\0'));
     std::filesystem::create_directory(shortDir / "FOLDER.TGA");
     struct Case {
         const char* name;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "core/DataFile.h"
 #include "model/UserDefined.h"
 #include "scene/objects/ObjKind.h"
-#include "tests/model/ModelTestSupport.h"
+#include "tests/scene/PrimitiveTestSupport.h"
 #include "ui/interaction/Status.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::string WriterFile(const std::string& name, const char* vertices = "Vertices
     return Lines(lines);
 }
 
-class UserDefinedTest : public modeltest::ModelTest {
+class UserDefinedTest : public scenetest::PrimitiveTest {
 protected:
     // An object of the declared name on the file, read.
     std::unique_ptr<UserDefined> Read(const std::string& text, const char* declared, bool* result = nullptr) {
