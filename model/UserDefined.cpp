@@ -1,6 +1,7 @@
 #include "model/UserDefined.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -25,6 +26,14 @@ bool FitsRecord(const char* text, const char* what) {
     WriteLog("UDO: %s of %d characters (at most %d) refused", what, static_cast<int>(length),
              static_cast<int>(UserDefined::kMaxStoredName));
     return false;
+}
+
+// A count or index as written, in 64 bits, so that a number past the
+// 32-bit range is seen as such rather than wrapped into it.
+int64_t ReadWide(DataFile& file) {
+    char word[DataFile::kLineSize] = {};
+    file.ReadKeyword(word);
+    return std::strtoll(word, nullptr, 10);
 }
 
 bool Replace(String& target, const char* text) {
@@ -196,8 +205,7 @@ bool UserDefined::ReadUdo(const char* kindText, DataFile& file) {
 
 bool UserDefined::ReadVertices(DataFile& file) {
     FreeWire();
-    int32_t count = 0;
-    file.ReadLong(count);
+    int64_t count = ReadWide(file);
     file.NextLine();
     errorLine = file.GetLineNumber();
     if (count < 2) {
@@ -209,10 +217,10 @@ bool UserDefined::ReadVertices(DataFile& file) {
         error = kOutOfMemory;
         return false;
     }
-    vertexCount = count;
+    vertexCount = static_cast<int32_t>(count);
 
-    int32_t s = StepSize(count);
-    StatusOpen(count / s, "Reading Wireframe Vertices ...");
+    int32_t s = StepSize(vertexCount);
+    StatusOpen(vertexCount / s, "Reading Wireframe Vertices ...");
     int32_t i = 0;
     while (!file.EndOfSection()) {
         file.ReadDouble(vertices[i].x);
@@ -221,7 +229,7 @@ bool UserDefined::ReadVertices(DataFile& file) {
         file.NextLine();
         ++i;
         if (i % s == 0) StatusStep(0);
-        if (i >= count) break;
+        if (i >= vertexCount) break;
     }
     errorLine = file.GetLineNumber();
     // The edges are read all the same.
@@ -243,8 +251,7 @@ bool UserDefined::ReadEdges(DataFile& file) {
     }
 
     file.NextLine();
-    int32_t count = 0;
-    file.ReadLong(count);
+    int64_t count = ReadWide(file);
     errorLine = file.GetLineNumber();
     file.NextLine();
     if (count < 1) {
@@ -258,15 +265,15 @@ bool UserDefined::ReadEdges(DataFile& file) {
         error = kOutOfMemory;
         return false;
     }
-    edgeCount = count;
+    auto total = static_cast<int32_t>(count);
+    edgeCount = total;
 
-    int32_t s = StepSize(count);
-    StatusOpen(count / s, "Reading Wireframe Edges ...");
+    int32_t s = StepSize(total);
+    StatusOpen(total / s, "Reading Wireframe Edges ...");
     int32_t i = 0;
     while (!file.EndOfSection()) {
-        int32_t a = 0, b = 0;
-        file.ReadLong(a);
-        file.ReadLong(b);
+        int64_t a = ReadWide(file);
+        int64_t b = ReadWide(file);
         if (a < 0 || a >= vertexCount || b < 0 || b >= vertexCount) {
             FreeWire();
             StatusClose();
@@ -274,11 +281,11 @@ bool UserDefined::ReadEdges(DataFile& file) {
             error = kVertexOutOfRange;
             return false;
         }
-        edges[i].SetVertices(a, b);
+        edges[i].SetVertices(static_cast<int32_t>(a), static_cast<int32_t>(b));
         file.NextLine();
         ++i;
         if (i % s == 0) StatusStep(0);
-        if (i >= count) break;
+        if (i >= total) break;
     }
     // A section that ends early keeps the edges it gave.
     edgeCount = i;

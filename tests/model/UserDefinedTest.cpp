@@ -154,9 +154,13 @@ TEST_F(UserDefinedTest, ReadErrorsWithTheirLines) {
          Lines({"[A:Vertices]", "5", "0 0 0", "1 0 0", "2 0 0", "3 0 0", "4 0 0", "[A:Edges]", "2", "0 1", "0 5",
                 "[End]"}),
          11, "Vertex out of range (Line 11)", 0, 0},
+        {"an index past 32 bits", with({"[A:Edges]", "1", "0 4294967296", "[End]"}), 11,
+         "Vertex out of range (Line 7)", 0, 0},
         {"a negative index", with({"[A:Edges]", "2", "0 1", "-1 0", "[End]"}), 11, "Vertex out of range (Line 8)", 0, 0},
         // Counts beyond any wireframe store allocate nothing.
         {"too many vertices to hold", Lines({"[A:Vertices]", "2000000000", "0 0 0"}), 5, "Out of Memory", 0, 0},
+        {"a vertex count past 32 bits", Lines({"[A:Vertices]", "4294967298", "0 0 0", "1 1 1"}), 5, "Out of Memory",
+         0, 0},
         {"too many edges to hold", with({"[A:Edges]", "2000000000", "0 1"}), 5, "Out of Memory", 0, 0},
     };
     for (const Case& c : cases) {
