@@ -37,8 +37,7 @@ std::string TargaHeader(int width, int height) {
 }
 
 // Height h of a pixel is stored as red h / 256 and green h % 256.
-std::string HeightTarga(int width, int height, const std::function<int(int row, int column)>& h,
-                               uint8_t blue = 0) {
+std::string HeightTarga(int width, int height, const std::function<int(int row, int column)>& h, uint8_t blue = 0) {
     std::string t = TargaHeader(width, height);
     t.reserve(18 + static_cast<size_t>(width) * height * 3);
     for (int r = 0; r < height; ++r) {
@@ -200,9 +199,9 @@ TEST_F(HeightFieldTest, GridStepsAndTerrainBySize) {
         int width, height, step;
         size_t segments;
     } cases[] = {
-        {10, 10, 1, 180},  // every row and column
+        {10, 10, 1, 180},                // every row and column
         {60, 40, 2, 21 * 30 + 31 * 20},  // rows 0, 2, .. 38 and 39
-        {1, 30, 1, 0},     // a single column: no spacing, no terrain
+        {1, 30, 1, 0},                   // a single column: no spacing, no terrain
         {30, 1, 1, 0},
         {2, 2, 1, 4},
     };
@@ -218,7 +217,8 @@ TEST_F(HeightFieldTest, GridStepsAndTerrainBySize) {
 
 TEST_F(HeightFieldTest, HeightsComeFromRedAndGreenLineByLine) {
     HeightField hf(1);
-    ReadPicture(hf, HeightTarga(3, 2, [](int r, int c) { return r == 1 && c == 2 ? 0x1234 : r * 10 + c; }, 0x56));
+    auto heights = [](int r, int c) { return r == 1 && c == 2 ? 0x1234 : r * 10 + c; };
+    ReadPicture(hf, HeightTarga(3, 2, heights, 0x56));
     EXPECT_EQ(hf.GetHeightAt(1, 2), 4660);
     EXPECT_EQ(hf.GetHeightAt(0, 1), 1);
     EXPECT_EQ(hf.GetHeightAt(1, 0), 10);
@@ -329,15 +329,15 @@ TEST_F(HeightFieldTest, InsideMeansUnderTheTerrainAndAboveTheWater) {
         Vector point;
         int side;
     } cases[] = {
-        {false, 0.0f, {0, 0, 0.9}, -1},
-        {false, 0.0f, {1.5, 0, 0}, 1},
-        {false, 0.5f, {0, 0, -0.5}, 1},  // below the water
-        {false, 0.5f, {0, 0, 0}, -1},
-        {true, 0.0f, {0.9, 0, 0.9}, 1},  // over height 0
-        {true, 0.0f, {0.9, 0, -1}, -1},
-        {true, 0.0f, {-0.5, 0, 0.9}, -1},
-        {true, 0.0f, {1, 0, 0.5}, 1},    // the last column, not past it
-        {true, 0.0f, {-1, -1, 1}, -1},
+        {false, 0.0f, {0, 0, 0.9}, -1},    // no heights: the box above the water
+        {false, 0.0f, {1.5, 0, 0}, 1},     // beside the box
+        {false, 0.5f, {0, 0, -0.5}, 1},    // below the water
+        {false, 0.5f, {0, 0, 0}, -1},      // on it
+        {true, 0.0f, {0.9, 0, 0.9}, 1},    // over height 0
+        {true, 0.0f, {0.9, 0, -1}, -1},    // on height 0
+        {true, 0.0f, {-0.5, 0, 0.9}, -1},  // under the full height
+        {true, 0.0f, {1, 0, 0.5}, 1},      // the last column, not past it
+        {true, 0.0f, {-1, -1, 1}, -1},     // the first corner
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << " " << c.point.y << " " << c.point.z << " level " << c.level);
@@ -429,8 +429,8 @@ TEST_F(HeightFieldTest, OlderRecordsByVersion) {
         const char* file;
         int32_t level;
     } cases[] = {
-        {12, 0, "", 0},              // no name, no level
-        {13, 0, "HILLS.TGA", 0},     // the name, still no level
+        {12, 0, "", 0},                // no name, no level
+        {13, 0, "HILLS.TGA", 0},       // the name, still no level
         {24, 128, "HILLS.TGA", 5019},  // 0 .. 255 scaled
         {29, 128, "HILLS.TGA", 5019},
         {30, 5000, "HILLS.TGA", 5000},

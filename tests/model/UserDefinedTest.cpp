@@ -104,9 +104,9 @@ TEST_F(UserDefinedTest, TheWireIsDrawnThroughTheObjectMatrix) {
 }
 
 TEST_F(UserDefinedTest, TheDeclaredNameChoosesTheSectionsCaseCounting) {
-    std::string text = Lines({"IncludeFile 'two.inc'", "[Ring:Vertices]", "2", "0 0 0", "1 0 0", "[Ring:Edges]", "1",
-                              "0 1", "[Disc:Vertices]", "3", "0 0 0", "0 1 0", "0 0 1", "[DISC:Edges]", "2", "0 1",
-                              "1 2", "[End]"});
+    std::string text =
+        Lines({"IncludeFile 'two.inc'", "[Ring:Vertices]", "2", "0 0 0", "1 0 0", "[Ring:Edges]", "1", "0 1",
+               "[Disc:Vertices]", "3", "0 0 0", "0 1 0", "0 0 1", "[DISC:Edges]", "2", "0 1", "1 2", "[End]"});
     auto disc = Read(text, "Disc");
     EXPECT_TRUE(disc->IsLoaded());
     EXPECT_EQ(disc->GetVertexCount(), 3);
@@ -135,7 +135,8 @@ TEST_F(UserDefinedTest, ReadErrorsWithTheirLines) {
         const char* message;
         int32_t vertices, edges;
     } cases[] = {
-        {"no section of the name", Lines({"IncludeFile 'x.inc'", "[B:Vertices]", "2"}), 3, "No [xx:Vertices] section", 0, 0},
+        {"no section of the name", Lines({"IncludeFile 'x.inc'", "[B:Vertices]", "2"}), 3, "No [xx:Vertices] section",
+         0, 0},
         {"no sections at all", Lines({"IncludeFile 'x.inc'"}), 3, "No [xx:Vertices] section", 0, 0},
         {"not a vertices section", Lines({"[A:Points]", "2"}), 3, "No [xx:Vertices] section", 0, 0},
         {"one vertex", Lines({"[A:Vertices]", "1", "0 0 0", "[A:Edges]", "1", "0 0"}), 4,
@@ -154,13 +155,14 @@ TEST_F(UserDefinedTest, ReadErrorsWithTheirLines) {
          Lines({"[A:Vertices]", "5", "0 0 0", "1 0 0", "2 0 0", "3 0 0", "4 0 0", "[A:Edges]", "2", "0 1", "0 5",
                 "[End]"}),
          11, "Vertex out of range (Line 11)", 0, 0},
-        {"an index past 32 bits", with({"[A:Edges]", "1", "0 4294967296", "[End]"}), 11,
-         "Vertex out of range (Line 7)", 0, 0},
-        {"a negative index", with({"[A:Edges]", "2", "0 1", "-1 0", "[End]"}), 11, "Vertex out of range (Line 8)", 0, 0},
+        {"an index past 32 bits", with({"[A:Edges]", "1", "0 4294967296", "[End]"}), 11, "Vertex out of range (Line 7)",
+         0, 0},
+        {"a negative index", with({"[A:Edges]", "2", "0 1", "-1 0", "[End]"}), 11, "Vertex out of range (Line 8)", 0,
+         0},
         // Counts beyond any wireframe store allocate nothing.
         {"too many vertices to hold", Lines({"[A:Vertices]", "2000000000", "0 0 0"}), 5, "Out of Memory", 0, 0},
-        {"a vertex count past 32 bits", Lines({"[A:Vertices]", "4294967298", "0 0 0", "1 1 1"}), 5, "Out of Memory",
-         0, 0},
+        {"a vertex count past 32 bits", Lines({"[A:Vertices]", "4294967298", "0 0 0", "1 1 1"}), 5, "Out of Memory", 0,
+         0},
         {"too many edges to hold", with({"[A:Edges]", "2000000000", "0 1"}), 5, "Out of Memory", 0, 0},
     };
     for (const Case& c : cases) {
@@ -179,8 +181,8 @@ TEST_F(UserDefinedTest, ReadErrorsWithTheirLines) {
 
 TEST_F(UserDefinedTest, SectionsThatEndEarlyKeepWhatTheyGave) {
     bool ok = false;
-    auto udo = Read(Lines({"[A:Vertices]", "4", "1 2 3", "4 5 6", "7 8 9", "[A:Edges]", "5", "0 3", "1 2", "[End]"}), "A",
-                    &ok);
+    auto udo = Read(Lines({"[A:Vertices]", "4", "1 2 3", "4 5 6", "7 8 9", "[A:Edges]", "5", "0 3", "1 2", "[End]"}),
+                    "A", &ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(udo->IsLoaded());
     ASSERT_EQ(udo->GetVertexCount(), 4);
