@@ -104,11 +104,32 @@ TEST_F(UserDefinedTest, TheWireIsDrawnThroughTheObjectMatrix) {
 }
 
 TEST_F(UserDefinedTest, TheDeclaredNameChoosesTheSectionsCaseCounting) {
-    std::string text =
-        Lines({"IncludeFile 'two.inc'", "[Ring:Vertices]", "2", "0 0 0", "1 0 0", "[Ring:Edges]", "1", "0 1",
-               "[Disc:Vertices]", "3", "0 0 0", "0 1 0", "0 0 1", "[DISC:Edges]", "2", "0 1", "1 2", "[End]"});
+    const std::string text = R"(Name 'Pair'
+Other 'word'
+IncludeFile 'two.inc'
+[Ring:Vertices]
+2
+0 0 0
+1 0 0
+[Ring:Edges]
+1
+0 1
+[Disc:Vertices]
+3
+0 0 0
+0 1 0
+0 0 1
+[DISC:Edges]
+2
+0 1
+1 2
+[End]
+)";
     auto disc = Read(text, "Disc");
     EXPECT_TRUE(disc->IsLoaded());
+    // Only the include file is taken from the header.
+    EXPECT_STREQ(disc->GetDeclaredName(), "Disc");
+    EXPECT_STREQ(disc->GetIncludeFile(), "two.inc");
     EXPECT_EQ(disc->GetVertexCount(), 3);
     EXPECT_EQ(disc->GetEdgeCount(), 2);
 
