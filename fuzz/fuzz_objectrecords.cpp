@@ -1,8 +1,9 @@
 // Reads arbitrary bytes at the file version the first byte chooses, in one
 // of two forms the same byte picks: the textures of a scene or object file
 // followed by plain object records (the BaseObj and Obj parts), or the
-// records of every primitive, light and reference behind its kind byte and
-// then a camera list. Resolves the links, writes everything back, draws it,
+// records of every primitive, light, reference, height field and user-defined
+// object behind its kind byte and then a camera list. Resolves the links (a
+// user-defined object reads the input itself as its UDO file), writes everything back, draws it,
 // runs the inside and segment tests and writes the textures as raytracer text.
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "core/DataFile.h"
+#include "model/HeightField.h"
+#include "model/UserDefined.h"
 #include "core/Globals.h"
 #include "platform/Dos.h"
 #include "tests/support/ScratchDir.h"
@@ -93,6 +96,10 @@ Obj* LoadKind(uint8_t kind, DataFile& file) {
             return new (std::nothrow) AreaLight(file, true);
         case kObjRef:
             return new (std::nothrow) ObjRef(file, true);
+        case kHeightField:
+            return new (std::nothrow) HeightField(file, true);
+        case kUserDefined:
+            return new (std::nothrow) UserDefined(file, true);
         default:
             return nullptr;
     }
@@ -185,7 +192,14 @@ static int RunOne(const uint8_t* data, size_t size) {
         }
         file.Close();
     }
-    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) o->ResolveLinks();
+    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
+        // A UDO file named by the input is never opened: the input stands in.
+        if (o->GetKind() == kUserDefined) {
+            auto* udo = static_cast<UserDefined*>(o);
+            if (*udo->GetUdoFile()) udo->SetUdoFile(place.input.c_str());
+        }
+        o->ResolveLinks();
+    }
     SceneCameras.ResolveLinks();
 
     int32_t v = 0, e = 0;
