@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "FuzzHome.h"
+#include "tests/support/ScratchDir.h"
 #include "core/Globals.h"
 #include "core/Matrix.h"
 #include "model/HeightField.h"
@@ -17,12 +17,12 @@ namespace {
 
 struct Scratch {
     Scratch() {
-        file = home.Dos() + "FUZZ.TGA";
+        file = home.DosDir() + "FUZZ.TGA";
         COORDS.Create(64);
         Edges.Create(32);
         EdgeObj.Create(32);
     }
-    FuzzHome home{"heightfield"};
+    ScratchDir& home = FuzzHome("heightfield");
     std::string file;
 };
 
@@ -48,7 +48,7 @@ void Draw(HeightField& hf) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+static int RunOne(const uint8_t* data, size_t size) {
     Scratch& place = Place();
     std::FILE* out = dos::Fopen(place.file.c_str(), "wb");
     if (!out) return 0;
@@ -66,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::unique_ptr<BaseObj> copy{hf.Copy()}) {
         if (Obj* o = copy->AsObj()) Draw(*static_cast<HeightField*>(o));
     }
-    dos::Remove((place.home.Dos() + "ZOBRA.ERR").c_str());
+    dos::Remove((place.home.DosDir() + "ZOBRA.ERR").c_str());
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunFuzzInput([&] { RunOne(data, size); });
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "FuzzHome.h"
+#include "tests/support/ScratchDir.h"
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "core/Matrix.h"
@@ -22,12 +22,12 @@ constexpr int kMaxSections = 64;
 
 struct Scratch {
     Scratch() {
-        file = home.Dos() + "FUZZ.UDO";
+        file = home.DosDir() + "FUZZ.UDO";
         COORDS.Create(64);
         Edges.Create(32);
         EdgeObj.Create(32);
     }
-    FuzzHome home{"udofile"};
+    ScratchDir& home = FuzzHome("udofile");
     std::string file;
 };
 
@@ -71,7 +71,7 @@ void Import(const std::string& path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+static int RunOne(const uint8_t* data, size_t size) {
     Scratch& place = Place();
     const auto* end = static_cast<const uint8_t*>(std::memchr(data, '\n', size));
     size_t nameLength = end ? static_cast<size_t>(end - data) : 0;
@@ -93,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Obj* o = copy->AsObj()) Draw(*static_cast<UserDefined*>(o));
     }
     Import(place.file);
-    dos::Remove((place.home.Dos() + "ZOBRA.ERR").c_str());
+    dos::Remove((place.home.DosDir() + "ZOBRA.ERR").c_str());
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunFuzzInput([&] { RunOne(data, size); });
 }

@@ -58,7 +58,7 @@ class UserDefinedTest : public scenetest::PrimitiveTest {
 protected:
     // An object of the declared name on the file, read.
     std::unique_ptr<UserDefined> Read(const std::string& text, const char* declared, bool* result = nullptr) {
-        dir.Put("OBJ.UDO", text);
+        dir.Write("OBJ.UDO", text);
         auto udo = std::make_unique<UserDefined>(1);
         EXPECT_TRUE(udo->SetUdoFile(dir.Dos("OBJ.UDO").c_str()));
         EXPECT_TRUE(udo->SetDeclaredName(declared));
@@ -226,7 +226,7 @@ TEST_F(UserDefinedTest, FilesThatCannotBeReadAndObjectsWithoutNames) {
         {"", "A", 1, "No filename specified"},
         {dir.Dos("OBJ.UDO"), "", 10, "No declared name"},
     };
-    dir.Put("OBJ.UDO", WriterFile("A"));
+    dir.Write("OBJ.UDO", WriterFile("A"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.udo);
         UserDefined udo(1);
@@ -259,7 +259,7 @@ TEST_F(UserDefinedTest, ErrorTexts) {
 }
 
 TEST_F(UserDefinedTest, TheImportReadsOneObjectFromAnOpenFile) {
-    dir.Put("OBJ.UDO", WriterFile("Knot1"));
+    dir.Write("OBJ.UDO", WriterFile("Knot1"));
     DataFile file;
     file.SetName(dir.Dos("OBJ.UDO").c_str());
     ASSERT_TRUE(file.Reopen(DataFile::kRead));
@@ -308,7 +308,7 @@ TEST_F(UserDefinedTest, TextsAreCopiedAndBoundedByTheRecord) {
 }
 
 TEST_F(UserDefinedTest, TheRecordKeepsTheFileAndTheDeclaredName) {
-    dir.Put("OBJ.UDO", WriterFile("Knot1"));
+    dir.Write("OBJ.UDO", WriterFile("Knot1"));
     UserDefined udo(1);
     udo.SetName("Knotty");
     udo.SetUdoFile(dir.Dos("OBJ.UDO").c_str());
@@ -351,12 +351,12 @@ TEST_F(UserDefinedTest, AFailedResolveIsTriedAgain) {
     udo.ResolveLinks();
     EXPECT_FALSE(udo.IsLoaded());
     EXPECT_EQ(udo.GetError(), UserDefined::kFileNotFound);
-    dir.Put("LATER.UDO", WriterFile("Knot1"));
+    dir.Write("LATER.UDO", WriterFile("Knot1"));
     udo.ResolveLinks();
     EXPECT_TRUE(udo.IsLoaded());
     EXPECT_EQ(udo.GetEdgeCount(), 11);
     // Once loaded, the file is not read again.
-    dir.Put("LATER.UDO", "");
+    dir.Write("LATER.UDO", "");
     udo.ResolveLinks();
     EXPECT_EQ(udo.GetError(), UserDefined::kNone);
     EXPECT_EQ(udo.GetEdgeCount(), 11);
@@ -366,7 +366,7 @@ TEST_F(UserDefinedTest, ACopyReadsTheFileAgainAndTakesTheSourcesWire) {
     auto source = Read(WriterFile("Knot1"), "Knot1");
     source->SetName("Knot");
     // The file changes after the source read it.
-    dir.Put("OBJ.UDO", Lines({"IncludeFile 'NEW.INC'", "[Knot1:Vertices]", "2", "0 0 0", "1 1 1", "[Knot1:Edges]", "1",
+    dir.Write("OBJ.UDO", Lines({"IncludeFile 'NEW.INC'", "[Knot1:Vertices]", "2", "0 0 0", "1 1 1", "[Knot1:Edges]", "1",
                               "0 1", "[End]"}));
     std::unique_ptr<UserDefined> copy(static_cast<UserDefined*>(source->Copy()));
     ASSERT_TRUE(copy);
