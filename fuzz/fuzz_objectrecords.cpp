@@ -1,9 +1,11 @@
 // Reads arbitrary bytes at the file version the first byte chooses, in one
 // of two forms the same byte picks: the textures of a scene or object file
 // followed by plain object records (the BaseObj and Obj parts), or the
-// records of every primitive, light and reference behind its kind byte and
-// then a camera list. Resolves the links, writes everything back, draws it,
-// runs the inside and segment tests and writes the textures as raytracer text.
+// records of every primitive, light, reference and bezier patch behind its
+// kind byte and then a camera list. Resolves the links, writes everything
+// back, draws it (a patch also as the patch editor does, and with its point
+// operations), runs the inside and segment tests and writes the textures as
+// raytracer text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "scene/texture/TextureBody.h"
 #include "scene/wire/Wireframe.h"
 #include <new>
+#include "model/patch/Patch.h"
 #include "scene/objects/Camera.h"
 #include "scene/objects/Cone.h"
 #include "scene/objects/Cube.h"
@@ -93,9 +96,42 @@ Obj* LoadKind(uint8_t kind, DataFile& file) {
             return new (std::nothrow) AreaLight(file, true);
         case kObjRef:
             return new (std::nothrow) ObjRef(file, true);
+        case kBezierPatch:
+            return new (std::nothrow) Patch(file, true);
         default:
             return nullptr;
     }
+}
+
+// The patch editor's side: the nets drawn with and without the surface,
+// the boxes, and the point operations over whatever links the file holds.
+void ExercisePatch(Patch& patch) {
+    double box[6];
+    patch.GetNetExtent(box[0], box[1], box[2], box[3], box[4], box[5], true);
+    patch.SetEditing(true);
+    for (bool surface : {true, false}) {
+        patch.SetShowSurface(surface);
+        Matrix m;
+        MatIdentity(m);
+        patch.UpdateMatrix(m);
+        patch.UpdateNets();
+        int32_t v = 0, e = 0;
+        patch.AddWire(v, e, &patch, false);
+        patch.AssignWireRange(v, e);
+    }
+    patch.InvertMarks();
+    Vector centre;
+    patch.GetMarkedCentre(centre);
+    patch.MoveMarked(0.5, -0.25, 1);
+    patch.ScaleMarked(Vector(2, 2, 2), Vector(1, 1, 1), centre, true);
+    patch.RotateMarked(3, Vector(0, 1, 0), Vector(1, 0, 0), centre);
+    patch.Mirror(2);
+    patch.SnapMarked(0.5, 0, 0.25);
+    patch.GetExtent(box[0], box[1], box[2], box[3], box[4], box[5], true);
+    patch.SetEditing(false);
+    patch.SetDrawAsBox(true);
+    int32_t v = 0, e = 0;
+    patch.AddWire(v, e, nullptr, true);
 }
 
 void Exercise(Obj& o) {
@@ -111,6 +147,7 @@ void Exercise(Obj& o) {
     o.IntersectSegment(Vector(-3, 0.5, 0.25), Vector(3, -0.5, 0.75), hits, outside);
     o.CountLights();
     o.FindUntextured();
+    if (o.GetKind() == kBezierPatch) ExercisePatch(static_cast<Patch&>(o));
 }
 
 // Kind-byte records up to the camera list that a kind 0 starts.
