@@ -94,9 +94,11 @@ public:
     double& Flatness() { return flatness; }
 
     // Stored and carried along; nothing reads them.
-    double GetStoredValue(int n) const { return storedValues[n & 1]; }
+    double GetStoredValue(int n) const { return n == 0 || n == 1 ? storedValues[n] : 0; }
     bool GetStoredFlag() const { return storedFlag != 0; }
-    double GetStoredWindow(int window, int n) const { return windows[window % 3][n & 3]; }
+    double GetStoredWindow(int window, int n) const {
+        return window >= 0 && window < 3 && n >= 0 && n < 4 ? windows[window][n] : 0;
+    }
 
 private:
     // The fields of the patch to their defaults; owns nothing then.
@@ -108,8 +110,9 @@ private:
     // A new piece with the table index[k][l] = at(k, l), appended.
     template <typename At>
     bool AppendPiece(At at);
-    // Rings of points around z, each point a mid-point of its neighbours
-    // in the rings beside a seam ring.
+    // 3n + 1 rings of the outline along z, perRing / 3 pieces around each
+    // stretch of three rings. The outline points named in mids halve their
+    // neighbours; a seam ring between two stretches halves the rings beside it.
     bool CreateRings(int n, int perRing, double ringStep, const double (*ring)[2], const int (*mids)[3],
                      int midCount);
     Matrix PieceMatrix() const;

@@ -26,7 +26,7 @@ public:
     explicit SubPatch(int32_t id);
     // Without a parent; the coefficients are not taken.
     SubPatch(const SubPatch& source);
-    // Positioned behind the Obj part's start; pieces have no kind byte.
+    // Positioned at the start of the record: pieces have no kind byte.
     SubPatch(DataFile& stream, bool load);
     ~SubPatch() override;
 
