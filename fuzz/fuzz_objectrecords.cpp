@@ -147,7 +147,7 @@ void Exercise(Obj& o) {
     o.IntersectSegment(Vector(-3, 0.5, 0.25), Vector(3, -0.5, 0.75), hits, outside);
     o.CountLights();
     o.FindUntextured();
-    if (o.GetKind() == kBezierPatch) ExercisePatch(static_cast<Patch&>(o));
+    if (auto* patch = dynamic_cast<Patch*>(&o)) ExercisePatch(*patch);
 }
 
 // Kind-byte records up to the camera list that a kind 0 starts.
