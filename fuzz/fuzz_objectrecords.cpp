@@ -1,10 +1,12 @@
 // Reads arbitrary bytes at the file version the first byte chooses, in one
 // of two forms the same byte picks: the textures of a scene or object file
 // followed by plain object records (the BaseObj and Obj parts), or the
-// records of every primitive, light, reference, height field and user-defined
-// object behind its kind byte and then a camera list. Resolves the links (a
-// user-defined object reads the input itself as its UDO file), writes everything back, draws it,
-// runs the inside and segment tests and writes the textures as raytracer text.
+// records of every primitive, light, reference, height field, user-defined
+// object and bezier patch behind its kind byte and then a camera list.
+// Resolves the links (a user-defined object reads the input itself as its
+// UDO file), writes everything back, draws it (a patch also as the patch
+// editor does, and with its point operations), runs the inside and segment
+// tests and writes the textures as raytracer text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +28,7 @@
 #include "scene/texture/TextureBody.h"
 #include "scene/wire/Wireframe.h"
 #include <new>
+#include "model/patch/Patch.h"
 #include "scene/objects/Camera.h"
 #include "scene/objects/Cone.h"
 #include "scene/objects/Cube.h"
@@ -100,9 +103,42 @@ Obj* LoadKind(uint8_t kind, DataFile& file) {
             return new (std::nothrow) HeightField(file, true);
         case kUserDefined:
             return new (std::nothrow) UserDefined(file, true);
+        case kBezierPatch:
+            return new (std::nothrow) Patch(file, true);
         default:
             return nullptr;
     }
+}
+
+// The patch editor's side: the nets drawn with and without the surface,
+// the boxes, and the point operations over whatever links the file holds.
+void ExercisePatch(Patch& patch) {
+    double box[6];
+    patch.GetNetExtent(box[0], box[1], box[2], box[3], box[4], box[5], true);
+    patch.SetEditing(true);
+    for (bool surface : {true, false}) {
+        patch.SetShowSurface(surface);
+        Matrix m;
+        MatIdentity(m);
+        patch.UpdateMatrix(m);
+        patch.UpdateNets();
+        int32_t v = 0, e = 0;
+        patch.AddWire(v, e, &patch, false);
+        patch.AssignWireRange(v, e);
+    }
+    patch.InvertMarks();
+    Vector centre;
+    patch.GetMarkedCentre(centre);
+    patch.MoveMarked(0.5, -0.25, 1);
+    patch.ScaleMarked(Vector(2, 2, 2), Vector(1, 1, 1), centre, true);
+    patch.RotateMarked(3, Vector(0, 1, 0), Vector(1, 0, 0), centre);
+    patch.Mirror(2);
+    patch.SnapMarked(0.5, 0, 0.25);
+    patch.GetExtent(box[0], box[1], box[2], box[3], box[4], box[5], true);
+    patch.SetEditing(false);
+    patch.SetDrawAsBox(true);
+    int32_t v = 0, e = 0;
+    patch.AddWire(v, e, nullptr, true);
 }
 
 void Exercise(Obj& o) {
@@ -118,6 +154,7 @@ void Exercise(Obj& o) {
     o.IntersectSegment(Vector(-3, 0.5, 0.25), Vector(3, -0.5, 0.75), hits, outside);
     o.CountLights();
     o.FindUntextured();
+    if (auto* patch = dynamic_cast<Patch*>(&o)) ExercisePatch(*patch);
 }
 
 // Kind-byte records up to the camera list that a kind 0 starts.
