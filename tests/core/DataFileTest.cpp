@@ -150,7 +150,10 @@ TEST_P(DataFileTest, ALongStringWritesTwoHundredFiftyFiveCharacters) {
     EXPECT_TRUE(out.WriteStrn(text.c_str()));
     EXPECT_TRUE(out.WriteByte(1));
     ASSERT_TRUE(out.Close());
-    EXPECT_EQ(dir.Read("S.MDL"), "\xFF" + std::string(255, 'q') + "\x01");
+    std::string expected(257, 'q');
+    expected.front() = '\xFF';
+    expected.back() = '\x01';
+    EXPECT_EQ(dir.Read("S.MDL"), expected);
 
     DataFile in;
     ASSERT_TRUE(Open(in, "S.MDL", 0x81));

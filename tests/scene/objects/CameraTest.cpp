@@ -314,8 +314,8 @@ TEST_F(CameraTest, ResolvingLogsNamesNotFoundAndTakesASpotLightsCamera) {
 
 TEST_F(CameraTest, TheListHoldsTenCameras) {
     for (int i = 0; i < 10; ++i) {
-        std::string name = "C" + std::to_string(i);
-        AddCamera(name.c_str());
+        const char name[3] = {'C', static_cast<char>('0' + i), 0};
+        AddCamera(name);
     }
     Camera extra;
     EXPECT_FALSE(SceneCameras.Add(&extra));
