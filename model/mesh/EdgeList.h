@@ -31,27 +31,3 @@ private:
     int32_t count = 0;
     int32_t capacity = 0;
 };
-
-// A hashed set of vertex-index pairs, in either order: the searches of the
-// feature-edge pass, where a linear search would make it quadratic.
-class EdgeSet {
-public:
-    EdgeSet() = default;
-    EdgeSet(const EdgeSet&) = delete;
-    EdgeSet& operator=(const EdgeSet&) = delete;
-    ~EdgeSet();
-
-    // False when memory runs out (the pair is then not in the set).
-    bool Insert(int32_t a, int32_t b);
-    bool Contains(int32_t a, int32_t b) const;
-    int32_t GetCount() const { return count; }
-
-private:
-    static uint64_t Key(int32_t a, int32_t b);
-    bool Rehash(uint32_t slots);
-
-    // Keys of unsigned pairs plus one; 0 marks a free slot.
-    uint64_t* keys = nullptr;
-    uint32_t mask = 0;
-    int32_t count = 0;
-};

@@ -115,6 +115,30 @@ int32_t TriMesh::AddTriangle(const Vector& p1, const Vector& p2, const Vector& p
     return triangleList.Add(a, b, c);
 }
 
+namespace {
+
+bool Holds(const MeshTriangle& t, int32_t v) {
+    return t.v[0] == v || t.v[1] == v || t.v[2] == v;
+}
+
+// The smooth edges (i, v), v > i, of every vertex i, in one array with
+// each vertex's share starting at starts[i].
+struct SmoothEdges {
+    int32_t* starts = nullptr;
+    LongList ends;
+    ~SmoothEdges() { delete[] starts; }
+    bool Contains(int32_t a, int32_t b) const {
+        const int32_t lo = a < b ? a : b;
+        const int32_t hi = a < b ? b : a;
+        for (int32_t k = starts[lo]; k < starts[lo + 1]; ++k) {
+            if (ends.Get(k) == hi) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void TriMesh::BuildEdges() {
     const double limit = std::cos(edgeAngle * DEG2RAD);
     edgeList.Clear();
@@ -131,9 +155,16 @@ void TriMesh::BuildEdges() {
     for (int32_t t = 0; normals && t < nt; ++t) normals[t] = normalOf(t);
     auto unitNormal = [&](int32_t t) { return normals ? normals[t] : normalOf(t); };
 
-    EdgeSet smooth;
+    SmoothEdges smooth;
+    smooth.starts = new (std::nothrow) int32_t[static_cast<size_t>(nv) + 1];
+    if (!smooth.starts) {
+        delete[] normals;
+        WriteLog("TRIMESH: Not enough memory for the feature edges");
+        return;
+    }
     StatusOpen(nv, "Examining Trianglemesh for Feature Edges ....");
     for (int32_t i = 0; i < nv; ++i) {
+        smooth.starts[i] = smooth.starts[i + 1] = smooth.ends.GetCount();
         const LongList& used = vertexList.Get(i).triangles;
         for (int32_t ka = 0; ka < used.GetCount(); ++ka) {
             const int32_t ta = used.Get(ka);
@@ -142,29 +173,39 @@ void TriMesh::BuildEdges() {
                 const int32_t tb = used.Get(kb);
                 const MeshTriangle& b = triangleList.Get(tb);
                 for (int32_t v : a.v) {
-                    if (v <= i || (v != b.v[0] && v != b.v[1] && v != b.v[2])) continue;
-                    if (Dot(unitNormal(ta), unitNormal(tb)) > limit) smooth.Insert(i, v);
+                    if (v <= i || !Holds(b, v)) continue;
+                    if (Dot(unitNormal(ta), unitNormal(tb)) > limit && !smooth.Contains(i, v)) {
+                        smooth.ends.Add(v);
+                        smooth.starts[i + 1] = smooth.ends.GetCount();
+                    }
                 }
             }
         }
         StatusStep(0);
     }
     StatusClose();
+    delete[] normals;
 
-    EdgeSet shown;
+    // An edge that is not smooth is listed at the first triangle that has
+    // it, as a search of the list before each addition would find it.
     StatusOpen(nt, "Building Edge List ....");
     for (int32_t t = 0; t < nt; ++t) {
         const MeshTriangle& tri = triangleList.Get(t);
         for (int k = 0; k < 3; ++k) {
             const int32_t a = tri.v[k];
             const int32_t b = tri.v[(k + 1) % 3];
-            if (smooth.Contains(a, b) || shown.Contains(a, b)) continue;
-            if (edgeList.Add(a, b)) shown.Insert(a, b);
+            if (smooth.Contains(a, b)) continue;
+            const LongList& used = vertexList.Get(a).triangles;
+            int32_t first = t;
+            for (int32_t j = 0; j < used.GetCount(); ++j) {
+                const int32_t u = used.Get(j);
+                if (u < first && Holds(triangleList.Get(u), b)) first = u;
+            }
+            if (first == t) edgeList.Add(a, b);
         }
         StatusStep(0);
     }
     StatusClose();
-    delete[] normals;
 }
 
 void TriMesh::CheckConsistency() {

@@ -5,20 +5,10 @@
 
 #include "model/mesh/TriangleList.h"
 
-// A cell of the merge grid: its number on each axis and the newest vertex
-// in it (the older ones follow through `next`). An empty cell has head -1.
-struct VertexList::Cell {
-    int64_t ix = 0;
-    int64_t iy = 0;
-    int64_t iz = 0;
-    int32_t head = -1;
-};
-
 namespace {
 
 // The grid's cell edge. Any size above twice the merge distance finds the
 // same vertices; a small one keeps dense meshes to few vertices a cell.
-constexpr double kCellSize = 1.0 / 65536.0;
 constexpr double kInverseCell = 65536.0;
 // Coordinates beyond this have no cell number; their vertices are searched
 // one by one. Points within the merge distance of it are searched both ways.
@@ -30,16 +20,19 @@ constexpr double kReach = 2 * VertexList::kSamePoint;
 constexpr int32_t kFirstStorage = 1024;
 constexpr uint32_t kFirstCells = 2048;
 
-uint32_t HashCell(int64_t ix, int64_t iy, int64_t iz) {
+uint64_t HashCell(int64_t ix, int64_t iy, int64_t iz) {
     uint64_t h = static_cast<uint64_t>(ix) * 0x9e3779b97f4a7c15ull;
     h ^= static_cast<uint64_t>(iy) * 0xc2b2ae3d27d4eb4full + (h >> 29);
     h ^= static_cast<uint64_t>(iz) * 0x165667b19e3779f9ull + (h >> 32);
     h ^= h >> 31;
-    return static_cast<uint32_t>(h);
+    h *= 0xbf58476d1ce4e5b9ull;
+    return h ^ (h >> 29);
 }
 
+// Cells are centred on multiples of the cell size, so that round
+// coordinates (integers, halves, ...) lie far from a cell's edge.
 int64_t CellNumber(double v) {
-    return static_cast<int64_t>(std::floor(v * kInverseCell));
+    return static_cast<int64_t>(std::floor(v * kInverseCell + 0.5));
 }
 
 bool Near(double a, double b) {
@@ -81,7 +74,7 @@ bool VertexList::Allocate(int32_t wanted) {
     const int32_t first = wanted < kFirstStorage ? wanted : kFirstStorage;
     vertices = new (std::nothrow) MeshVertex[static_cast<size_t>(first)];
     next = new (std::nothrow) int32_t[static_cast<size_t>(first)];
-    cells = new (std::nothrow) Cell[kFirstCells];
+    cells = new (std::nothrow) GridSlot[kFirstCells];
     if (!vertices || !next || !cells) {
         delete[] vertices;
         vertices = nullptr;
@@ -120,21 +113,37 @@ bool VertexList::GrowStorage() {
     return true;
 }
 
+bool VertexList::SameCell(int32_t vertex, int64_t ix, int64_t iy, int64_t iz) const {
+    const MeshVertex& m = vertices[vertex];
+    return CellNumber(m.x) == ix && CellNumber(m.y) == iy && CellNumber(m.z) == iz;
+}
+
+uint32_t VertexList::CellSlot(int64_t ix, int64_t iy, int64_t iz) const {
+    const uint64_t h = HashCell(ix, iy, iz);
+    const auto tag = static_cast<uint32_t>(h >> 32);
+    uint32_t s = static_cast<uint32_t>(h) & cellMask;
+    while (cells[s].head >= 0 && (cells[s].tag != tag || !SameCell(cells[s].head, ix, iy, iz))) {
+        s = (s + 1) & cellMask;
+    }
+    return s;
+}
+
 bool VertexList::GrowCells() {
     const uint32_t slots = (cellMask + 1) * 2;
-    auto* table = new (std::nothrow) Cell[slots];
+    auto* table = new (std::nothrow) GridSlot[slots];
     if (!table) return false;
-    const uint32_t mask = slots - 1;
-    for (uint32_t i = 0; i <= cellMask; ++i) {
-        const Cell& c = cells[i];
-        if (c.head < 0) continue;
-        uint32_t s = HashCell(c.ix, c.iy, c.iz) & mask;
-        while (table[s].head >= 0) s = (s + 1) & mask;
-        table[s] = c;
-    }
-    delete[] cells;
+    GridSlot* old = cells;
+    const uint32_t oldMask = cellMask;
     cells = table;
-    cellMask = mask;
+    cellMask = slots - 1;
+    for (uint32_t i = 0; i <= oldMask; ++i) {
+        if (old[i].head < 0) continue;
+        const MeshVertex& m = vertices[old[i].head];
+        uint32_t s = static_cast<uint32_t>(HashCell(CellNumber(m.x), CellNumber(m.y), CellNumber(m.z))) & cellMask;
+        while (cells[s].head >= 0) s = (s + 1) & cellMask;
+        cells[s] = old[i];
+    }
+    delete[] old;
     return true;
 }
 
@@ -153,17 +162,10 @@ int32_t VertexList::FindInCells(double x, double y, double z) const {
     for (int64_t ix = lo[0]; ix <= hi[0]; ++ix) {
         for (int64_t iy = lo[1]; iy <= hi[1]; ++iy) {
             for (int64_t iz = lo[2]; iz <= hi[2]; ++iz) {
-                uint32_t s = HashCell(ix, iy, iz) & cellMask;
-                while (cells[s].head >= 0) {
-                    const Cell& c = cells[s];
-                    if (c.ix == ix && c.iy == iy && c.iz == iz) {
-                        for (int32_t v = c.head; v >= 0; v = next[v]) {
-                            const MeshVertex& m = vertices[v];
-                            if ((best < 0 || v < best) && Near(m.x, x) && Near(m.y, y) && Near(m.z, z)) best = v;
-                        }
-                        break;
-                    }
-                    s = (s + 1) & cellMask;
+                // The chain runs newest first: the last match is the earliest.
+                for (int32_t v = cells[CellSlot(ix, iy, iz)].head; v >= 0; v = next[v]) {
+                    const MeshVertex& m = vertices[v];
+                    if ((best < 0 || v < best) && Near(m.x, x) && Near(m.y, y) && Near(m.z, z)) best = v;
                 }
             }
         }
@@ -188,22 +190,13 @@ void VertexList::Index(int32_t vertex) {
         return;
     }
     const int64_t ix = CellNumber(m.x), iy = CellNumber(m.y), iz = CellNumber(m.z);
-    uint32_t s = HashCell(ix, iy, iz) & cellMask;
-    while (cells[s].head >= 0) {
-        Cell& c = cells[s];
-        if (c.ix == ix && c.iy == iy && c.iz == iz) {
-            next[vertex] = c.head;
-            c.head = vertex;
-            return;
-        }
-        s = (s + 1) & cellMask;
+    GridSlot& slot = cells[CellSlot(ix, iy, iz)];
+    if (slot.head < 0) {
+        ++cellCount;
+        slot.tag = static_cast<uint32_t>(HashCell(ix, iy, iz) >> 32);
     }
-    cells[s].ix = ix;
-    cells[s].iy = iy;
-    cells[s].iz = iz;
-    cells[s].head = vertex;
-    next[vertex] = -1;
-    ++cellCount;
+    next[vertex] = slot.head;
+    slot.head = vertex;
 }
 
 int32_t VertexList::AddOrFind(double x, double y, double z) {

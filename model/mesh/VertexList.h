@@ -48,8 +48,16 @@ public:
     void RemoveUnused();
 
 private:
-    struct Cell;
+    // A slot of the merge grid: the newest vertex of its cell and a tag of
+    // the cell's hash, so that most probes need not look at the vertex.
+    struct GridSlot {
+        uint32_t tag = 0;
+        int32_t head = -1;
+    };
+
     bool GrowStorage();
+    bool SameCell(int32_t vertex, int64_t ix, int64_t iy, int64_t iz) const;
+    uint32_t CellSlot(int64_t ix, int64_t iy, int64_t iz) const;
     bool GrowCells();
     int32_t FindInCells(double x, double y, double z) const;
     int32_t FindFar(double x, double y, double z) const;
@@ -62,9 +70,11 @@ private:
     int32_t capacity = 0;
     TriangleList* triangleList = nullptr;
 
-    // The merge index: a hashed grid of cells, each a chain of vertices
-    // through `next`; points too far out for a cell number chain in `far`.
-    Cell* cells = nullptr;
+    // The merge index: a hashed grid of cells, each slot the newest vertex
+    // of its cell (the cell is told by that vertex's coordinates), the older
+    // ones chained through `next`; points too far out for a cell number
+    // chain in `far`.
+    GridSlot* cells = nullptr;
     uint32_t cellMask = 0;
     int32_t cellCount = 0;
     int32_t* next = nullptr;

@@ -56,22 +56,6 @@ TEST(EdgeListTest, PairsSmallerFirstAndFoundInEitherOrder) {
     EXPECT_GE(list.GetCapacity(), 301);
 }
 
-TEST(EdgeListTest, HashedSetAgreesWithTheList) {
-    EdgeList list;
-    EdgeSet set;
-    std::mt19937 random(7);
-    for (int i = 0; i < 5000; ++i) {
-        const auto a = static_cast<int32_t>(random() % 200);
-        const auto b = static_cast<int32_t>(random() % 200);
-        ASSERT_EQ(set.Contains(a, b), list.Contains(a, b)) << a << " " << b;
-        if (random() % 2) {
-            if (!list.Contains(a, b)) list.Add(a, b);
-            set.Insert(b, a);
-        }
-    }
-    EXPECT_EQ(set.GetCount(), list.GetCount());
-}
-
 struct P {
     double x, y, z;
 };
@@ -85,9 +69,11 @@ TEST(VertexListTest, MergesPointsCloserThanTheMergeDistance) {
         {{0, 0, 0}, {2e-7, 0, 0}, false},
         {{1, 2, 3}, {1, 2, 3 + 2e-7}, false},
         {{1, 2, 3}, {1, 2, 3 + 1.5e-7}, false},
-        // Across a cell edge of the merge index, on every axis.
-        {{-0.4e-7, -0.4e-7, -0.4e-7}, {0.4e-7, 0.4e-7, 0.4e-7}, true},
-        {{1.0 / 65536 - 0.3e-7, 5, 5}, {1.0 / 65536 + 0.3e-7, 5, 5}, true},
+        // Across a cell edge of the merge index (cells are 1/65536 wide and
+        // centred on its multiples), on every axis.
+        {{0.5 / 65536 - 0.4e-7, 0.5 / 65536 - 0.4e-7, -0.5 / 65536 + 0.4e-7},
+         {0.5 / 65536 + 0.4e-7, 0.5 / 65536 + 0.4e-7, -0.5 / 65536 - 0.4e-7}, true},
+        {{1.5 / 65536 - 0.3e-7, 5, 5}, {1.5 / 65536 + 0.3e-7, 5, 5}, true},
         // Coordinates too large for a cell number.
         {{1e15, 0, 0}, {1e15, 0, 0}, true},
         {{1e15, 0, 0}, {1e15 + 1, 0, 0}, false},
@@ -123,7 +109,7 @@ TEST(VertexListTest, FullListAnswersMinusOneButStillFinds) {
 TEST(VertexListTest, IndexAnswersAsTheLinearSearch) {
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> jitter(-4e-7, 4e-7);
-    const double centres[] = {0, 1.0 / 65536, -3.0 / 65536, 0.25, 1e12, -1e12 - 1e-7, 7e13};
+    const double centres[] = {0, 0.5 / 65536, -2.5 / 65536, 0.25, 1e12, -1e12 - 1e-7, 7e13};
     std::vector<P> points;
     for (int i = 0; i < 6000; ++i) {
         const double base = centres[random() % 7];
