@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "model/mesh/TriMesh.h"
@@ -362,6 +365,85 @@ TEST_F(TriMeshTest, CopyTakesTheSettingsButNoTriangles) {
     EXPECT_STREQ(other->GetRawFile(), mesh.GetRawFile());
     other->ResolveLinks();
     EXPECT_EQ(other->GetTriangleCount(), 12);
+}
+
+}  // namespace
+
+namespace {
+
+// The feature-edge rule written plainly: smooth pairs searched in a list,
+// every edge searched in the list before it is added.
+std::vector<std::pair<int32_t, int32_t>> PlainFeatureEdges(const TriMesh& mesh, double angle) {
+    const double limit = std::cos(angle * DEG2RAD);
+    const VertexList& vl = mesh.GetVertexList();
+    const TriangleList& tl = mesh.GetTriangleList();
+    auto unit = [&](int32_t t) {
+        Vector n = tl.Normal(t);
+        n.Normalize();
+        return n;
+    };
+    auto holds = [&](int32_t t, int32_t v) { return tl.Get(t).v[0] == v || tl.Get(t).v[1] == v || tl.Get(t).v[2] == v; };
+    EdgeList smooth;
+    for (int32_t i = 0; i < vl.GetCount(); ++i) {
+        const LongList& used = vl.Get(i).triangles;
+        for (int32_t a = 0; a < used.GetCount(); ++a) {
+            for (int32_t b = a + 1; b < used.GetCount(); ++b) {
+                for (int32_t v : tl.Get(used.Get(a)).v) {
+                    if (v > i && holds(used.Get(b), v) && Dot(unit(used.Get(a)), unit(used.Get(b))) > limit) {
+                        smooth.Add(i, v);
+                    }
+                }
+            }
+        }
+    }
+    EdgeList shown;
+    for (int32_t t = 0; t < tl.GetCount(); ++t) {
+        for (int k = 0; k < 3; ++k) {
+            const int32_t a = tl.Get(t).v[k], b = tl.Get(t).v[(k + 1) % 3];
+            if (!smooth.Contains(a, b) && !shown.Contains(a, b)) shown.Add(a, b);
+        }
+    }
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (int32_t i = 0; i < shown.GetCount(); ++i) {
+        int32_t a = 0, b = 0;
+        shown.Get(i, a, b);
+        out.emplace_back(a, b);
+    }
+    return out;
+}
+
+// A bumpy grid with some triangles turned over and some edges shared by
+// three triangles: the edges and their order follow the plain rule.
+TEST_F(TriMeshTest, FeatureEdgesFollowThePlainRule) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> height(-0.3, 0.3);
+    double z[13][13];
+    for (auto& row : z) {
+        for (double& h : row) h = random() % 3 == 0 ? height(random) : 0;
+    }
+    std::string raw;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const Vector a(x, y, z[y][x]), b(x + 1, y, z[y][x + 1]), c(x + 1, y + 1, z[y + 1][x + 1]),
+                d(x, y + 1, z[y + 1][x]);
+            raw += random() % 9 == 0 ? RawLine(a, c, b) : RawLine(a, b, c);
+            raw += RawLine(a, c, d);
+            if (random() % 11 == 0) raw += RawLine(a, c, Vector(x + 0.5, y + 0.5, 1));
+        }
+    }
+    TriMesh mesh(1);
+    ASSERT_TRUE(Read(mesh, raw));
+    for (double angle : {0.0, 5.0, 15.0, 40.0, 90.0, 180.0}) {
+        mesh.SetEdgeAngle(angle);
+        mesh.BuildEdges();
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (int32_t i = 0; i < mesh.GetEdgeList().GetCount(); ++i) {
+            int32_t a = 0, b = 0;
+            mesh.GetEdgeList().Get(i, a, b);
+            got.emplace_back(a, b);
+        }
+        EXPECT_EQ(got, PlainFeatureEdges(mesh, angle)) << angle;
+    }
 }
 
 }  // namespace
