@@ -4,8 +4,9 @@
 // the assimp command's import of the same file with joined vertices
 // (`assimp info FILE -jiv`, package assimp-utils). The ratio counters give
 // our time over assimp's. The reading polls after every line, as on the
-// screen; the window host's idle rule is active when a window can be opened
-// (SDL's dummy driver stands in without a display).
+// screen: with argument 1 under the window host, whose idle rule is then
+// active (SDL's dummy driver stands in without a display; idle_sleeps counts
+// the host's sleeps), with argument 0 with no host at all.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -62,9 +63,7 @@ struct Place {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
         std::string error;
         window = pc::WindowHost::Open("bench_trimesh", &error);
-        if (window) {
-            pc::SetHost(window.get());
-        } else {
+        if (!window) {
             std::fprintf(stderr, "bench_trimesh: no window host (%s); reading without one\n", error.c_str());
         }
     }
@@ -119,6 +118,12 @@ const Assimp& AssimpGrid() {
 void ReadMesh(benchmark::State& state, bool withEdges) {
     Place& place = Files();
     const Assimp& assimp = AssimpGrid();
+    const bool windowed = state.range(0) != 0;
+    if (windowed && !place.window) {
+        state.SkipWithError("no window host can be opened here");
+        return;
+    }
+    pc::SetHost(windowed ? place.window.get() : nullptr);
     double total = 0;
     int32_t vertices = 0, triangles = 0, edges = 0;
     const uint64_t sleepsBefore = place.window ? place.window->IdleSleeps() : 0;
@@ -138,16 +143,17 @@ void ReadMesh(benchmark::State& state, bool withEdges) {
         triangles = mesh.GetTriangleCount();
         edges = mesh.GetEdgeList().GetCount();
     }
+    pc::SetHost(nullptr);
     if (vertices != kVertices) state.SkipWithError("the mesh has not 501,501 vertices");
     state.counters["vertices"] = vertices;
     state.counters["triangles"] = triangles;
     if (withEdges) state.counters["edges"] = edges;
-    if (place.window) state.counters["idle_sleeps"] = double(place.window->IdleSleeps() - sleepsBefore);
+    if (windowed) state.counters["idle_sleeps"] = double(place.window->IdleSleeps() - sleepsBefore);
     if (assimp.seconds > 0) {
         state.counters["assimp_s"] = assimp.seconds;
         state.counters["assimp_vertices"] = double(assimp.vertices);
         state.counters["ratio_to_assimp"] = total / double(state.iterations()) / assimp.seconds;
-    } else if (withEdges) {
+    } else if (withEdges && !windowed) {
         std::fprintf(stderr, "bench_trimesh: assimp is not installed (package assimp-utils); no comparison\n");
     }
 }
@@ -155,12 +161,12 @@ void ReadMesh(benchmark::State& state, bool withEdges) {
 void BM_ReadRawAndBuildEdges(benchmark::State& state) {
     ReadMesh(state, true);
 }
-BENCHMARK(BM_ReadRawAndBuildEdges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadRawAndBuildEdges)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadRaw(benchmark::State& state) {
     ReadMesh(state, false);
 }
-BENCHMARK(BM_ReadRaw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadRaw)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Both readers on the 200 x 200 grid: 40,401 vertices each.
 void BM_SmallGridCounts(benchmark::State& state) {

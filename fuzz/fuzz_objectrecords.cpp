@@ -1,8 +1,10 @@
 // Reads arbitrary bytes at the file version the first byte chooses, in one
 // of two forms the same byte picks: the textures of a scene or object file
 // followed by plain object records (the BaseObj and Obj parts), or the
-// records of every primitive, light and reference behind its kind byte and
-// then a camera list. Resolves the links, writes everything back, draws it,
+// records of every primitive, light, reference and triangle mesh behind its
+// kind byte and then a camera list. A mesh's RAW name is pointed at a
+// scratch file of the home before its links are resolved, so that nothing
+// outside the home is opened. Resolves the links, writes everything back, draws it,
 // runs the inside and segment tests and writes the textures as raytracer text.
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,7 @@
 #include "scene/objects/ObjRef.h"
 #include "scene/objects/Sphere.h"
 #include "scene/objects/Torus.h"
+#include "model/mesh/TriMesh.h"
 
 namespace {
 
@@ -45,6 +48,11 @@ struct Scratch {
         std::snprintf(TextureListPath, sizeof TextureListPath, "%sNONE.LST", dir.c_str());
         input = dir + "FUZZ.MDL";
         output = dir + "BACK.MDL";
+        raw = dir + "MESH.RAW";
+        if (std::FILE* f = dos::Fopen(raw.c_str(), "wb")) {
+            std::fputs("0 0 0 1 0 0 0 1 0\n0 0 0 0 1 0 1 0 0\n1 0 0 0 1 0 0 0 1\n0 0 0 0 0 0 1 1 1\n", f);
+            std::fclose(f);
+        }
         // One body kept alive, so that the texture defaults are read once.
         keeper = new TextureBody();
         COORDS.Create(16);
@@ -57,6 +65,7 @@ struct Scratch {
     FuzzHome home{"objectrecords"};
     std::string input;
     std::string output;
+    std::string raw;
     TextureBody* keeper = nullptr;
 };
 
@@ -93,6 +102,12 @@ Obj* LoadKind(uint8_t kind, DataFile& file) {
             return new (std::nothrow) AreaLight(file, true);
         case kObjRef:
             return new (std::nothrow) ObjRef(file, true);
+        case kTriangleMesh: {
+            auto* mesh = new (std::nothrow) TriMesh(file, true);
+            // Whatever name was read, the scratch file is read in its place.
+            if (mesh) mesh->SetRawFile(Place().raw.c_str());
+            return mesh;
+        }
         default:
             return nullptr;
     }

@@ -66,8 +66,9 @@ public:
     ~LineReader() { delete[] buffer; }
 
     bool Start() {
-        buffer = new (std::nothrow) char[kReadBlock + 1];
-        capacity = kReadBlock;
+        // A small file needs no large block.
+        capacity = left > 0 && left < static_cast<long>(kReadBlock) ? static_cast<size_t>(left) : kReadBlock;
+        buffer = new (std::nothrow) char[capacity + 1];
         return buffer != nullptr;
     }
 
