@@ -49,7 +49,8 @@ void WriteGrid(const std::filesystem::path& path, int w, int h) {
 
 struct Place {
     Place() {
-        host = std::filesystem::temp_directory_path() / ("zobra-bench-trimesh-" + std::to_string(std::random_device{}()));
+        host = std::filesystem::temp_directory_path() /
+               ("zobra-bench-trimesh-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(host);
         std::string home = dos::ToDosPath(host.string());
         if (home.back() != '\\') home += '\\';

@@ -38,7 +38,9 @@ void CompareScans(const uint8_t* data, size_t size) {
                         &want[4], &want[5], &want[6], &want[7], &want[8]);
     if (n < 0) n = 0;
     Check(ScanRawNumbers(line.c_str(), got, 9) == n);
-    for (int i = 0; i < n; ++i) Check(std::memcmp(&want[i], &got[i], sizeof(double)) == 0 || (std::isnan(want[i]) && std::isnan(got[i])));
+    for (int i = 0; i < n; ++i) {
+        Check(std::memcmp(&want[i], &got[i], sizeof(double)) == 0 || (std::isnan(want[i]) && std::isnan(got[i])));
+    }
 }
 
 void CheckMesh(TriMesh& mesh) {

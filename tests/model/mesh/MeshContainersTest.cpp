@@ -113,7 +113,8 @@ TEST(VertexListTest, IndexAnswersAsTheLinearSearch) {
     std::vector<P> points;
     for (int i = 0; i < 6000; ++i) {
         const double base = centres[random() % 7];
-        points.push_back({base + jitter(random), base + jitter(random) * (i % 3), base + (i % 5 == 0 ? jitter(random) : 0)});
+        points.push_back(
+            {base + jitter(random), base + jitter(random) * (i % 3), base + (i % 5 == 0 ? jitter(random) : 0)});
     }
     VertexList list;
     ASSERT_TRUE(list.Allocate(static_cast<int32_t>(points.size())));
@@ -121,8 +122,8 @@ TEST(VertexListTest, IndexAnswersAsTheLinearSearch) {
     for (const P& p : points) {
         int32_t expected = -1;
         for (size_t k = 0; k < stored.size() && expected < 0; ++k) {
-            if (std::fabs(stored[k].x - p.x) < VertexList::kSamePoint && std::fabs(stored[k].y - p.y) < VertexList::kSamePoint &&
-                std::fabs(stored[k].z - p.z) < VertexList::kSamePoint) {
+            const double d = VertexList::kSamePoint;
+            if (std::fabs(stored[k].x - p.x) < d && std::fabs(stored[k].y - p.y) < d && std::fabs(stored[k].z - p.z) < d) {
                 expected = static_cast<int32_t>(k);
             }
         }

@@ -382,7 +382,9 @@ std::vector<std::pair<int32_t, int32_t>> PlainFeatureEdges(const TriMesh& mesh, 
         n.Normalize();
         return n;
     };
-    auto holds = [&](int32_t t, int32_t v) { return tl.Get(t).v[0] == v || tl.Get(t).v[1] == v || tl.Get(t).v[2] == v; };
+    auto holds = [&](int32_t t, int32_t v) {
+        return tl.Get(t).v[0] == v || tl.Get(t).v[1] == v || tl.Get(t).v[2] == v;
+    };
     EdgeList smooth;
     for (int32_t i = 0; i < vl.GetCount(); ++i) {
         const LongList& used = vl.Get(i).triangles;
