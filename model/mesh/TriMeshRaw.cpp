@@ -9,6 +9,7 @@
 #include "model/mesh/RawNumbers.h"
 #include "model/mesh/TriMesh.h"
 #include "platform/Dos.h"
+#include "platform/Host.h"
 #include "platform/Speaker.h"
 #include "ui/interaction/Cursor.h"
 #include "ui/interaction/Input.h"
@@ -154,7 +155,8 @@ bool CancelAsked() {
     pc::Sound(1000);
     pc::Delay(75);
     pc::NoSound();
-    while (buttons == kRightButton) PollInput(&position, &buttons, false);
+    // Without a host nothing can ever release the button.
+    while (buttons == kRightButton && pc::CurrentHost()) PollInput(&position, &buttons, false);
     return VerifyBox2("CANCEL READING\nRAW FILE?", "YES", "NO") == 1;
 }
 

@@ -186,6 +186,10 @@ TEST_F(TriangleListTest, FullListAnswersMinusOne) {
     EXPECT_EQ(triangles.Add(0, 2, 5), 2);
     EXPECT_EQ(triangles.Add(3, 5, 2), 3);
     EXPECT_EQ(triangles.Add(0, 5, 1), TriangleList::kFull);
+    // Room is asked first: a duplicate or a degenerate triangle is then not counted.
+    EXPECT_EQ(triangles.Add(0, 1, 2), TriangleList::kFull);
+    EXPECT_EQ(triangles.Add(0, 0, 1), TriangleList::kFull);
+    EXPECT_EQ(DuplicateTriangles + DegenerateTriangles, 0);
     EXPECT_EQ(vertices.Get(0).triangles.GetCount(), 2);
     TriangleList none;
     EXPECT_EQ(none.GetCount(), 0);
