@@ -1,6 +1,7 @@
 #include "model/mesh/VertexList.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "model/mesh/TriangleList.h"
@@ -19,6 +20,9 @@ constexpr double kReach = 2 * VertexList::kSamePoint;
 // The first storage and cell table; both double from there.
 constexpr int32_t kFirstStorage = 1024;
 constexpr uint32_t kFirstCells = 2048;
+// Points asked for lately, by their exact coordinates: a mesh names each
+// vertex several times, mostly soon after its first time.
+constexpr uint32_t kRecentPoints = 8192;
 
 uint64_t HashCell(int64_t ix, int64_t iy, int64_t iz) {
     uint64_t h = static_cast<uint64_t>(ix) * 0x9e3779b97f4a7c15ull;
@@ -58,8 +62,10 @@ VertexList::~VertexList() {
 void VertexList::FreeIndex() {
     delete[] cells;
     delete[] next;
+    delete[] recent;
     cells = nullptr;
     next = nullptr;
+    recent = nullptr;
     cellMask = 0;
     cellCount = 0;
     far = -1;
@@ -75,6 +81,8 @@ bool VertexList::Allocate(int32_t wanted) {
     vertices = new (std::nothrow) MeshVertex[static_cast<size_t>(first)];
     next = new (std::nothrow) int32_t[static_cast<size_t>(first)];
     cells = new (std::nothrow) GridSlot[kFirstCells];
+    // Without it the search is only slower.
+    recent = new (std::nothrow) RecentPoint[kRecentPoints];
     if (!vertices || !next || !cells) {
         delete[] vertices;
         vertices = nullptr;
@@ -199,8 +207,29 @@ void VertexList::Index(int32_t vertex) {
     slot.head = vertex;
 }
 
+// The same coordinates always find the same vertex: the earliest within
+// the distance stays the earliest while vertices are only added.
+VertexList::RecentPoint* VertexList::Recent(double x, double y, double z) const {
+    if (!recent) return nullptr;
+    uint64_t bits[3];
+    std::memcpy(bits, &x, 8);
+    std::memcpy(bits + 1, &y, 8);
+    std::memcpy(bits + 2, &z, 8);
+    uint64_t h = bits[0] * 0x9e3779b97f4a7c15ull ^ bits[1] * 0xc2b2ae3d27d4eb4full ^ bits[2] * 0x165667b19e3779f9ull;
+    h ^= h >> 29;
+    return &recent[(h * 0xbf58476d1ce4e5b9ull) >> 51];
+}
+
 int32_t VertexList::AddOrFind(double x, double y, double z) {
     if (!vertices) return -1;
+    RecentPoint* seen = Recent(x, y, z);
+    if (seen && seen->index >= 0 && seen->x == x && seen->y == y && seen->z == z) return seen->index;
+    const int32_t index = Find(x, y, z);
+    if (seen && index >= 0) *seen = RecentPoint{x, y, z, index};
+    return index;
+}
+
+int32_t VertexList::Find(double x, double y, double z) {
     int32_t found = -1;
     if (InGrid(x) && InGrid(y) && InGrid(z)) found = FindInCells(x, y, z);
     if (Far(x + kReach) || Far(x - kReach) || Far(y + kReach) || Far(y - kReach) || Far(z + kReach) ||
@@ -255,6 +284,7 @@ void VertexList::RemoveUnused() {
     }
     if (!removed) return;
     // The vertices moved: the grid is laid again in their new order.
+    for (uint32_t k = 0; recent && k < kRecentPoints; ++k) recent[k].index = -1;
     for (uint32_t s = 0; s <= cellMask; ++s) cells[s].head = -1;
     cellCount = 0;
     far = -1;

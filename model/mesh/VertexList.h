@@ -55,6 +55,13 @@ private:
         int32_t head = -1;
     };
 
+    struct RecentPoint {
+        double x = 0, y = 0, z = 0;
+        int32_t index = -1;
+    };
+
+    int32_t Find(double x, double y, double z);
+    RecentPoint* Recent(double x, double y, double z) const;
     bool GrowStorage();
     bool SameCell(int32_t vertex, int64_t ix, int64_t iy, int64_t iz) const;
     uint32_t CellSlot(int64_t ix, int64_t iy, int64_t iz) const;
@@ -79,4 +86,5 @@ private:
     int32_t cellCount = 0;
     int32_t* next = nullptr;
     int32_t far = -1;
+    RecentPoint* recent = nullptr;
 };

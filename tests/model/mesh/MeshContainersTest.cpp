@@ -105,13 +105,19 @@ TEST(VertexListTest, FullListAnswersMinusOneButStillFinds) {
 
 // The merge index must answer as the linear search over all earlier
 // vertices: the earliest within the distance, on clustered points near
-// cell edges and near the far limit, with storage growing past its start.
+// cell edges and near the far limit, repeated points among them, with
+// storage growing past its start.
 TEST(VertexListTest, IndexAnswersAsTheLinearSearch) {
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> jitter(-4e-7, 4e-7);
     const double centres[] = {0, 0.5 / 65536, -2.5 / 65536, 0.25, 1e12, -1e12 - 1e-7, 7e13};
     std::vector<P> points;
     for (int i = 0; i < 6000; ++i) {
+        // A third of the points repeat an earlier one exactly.
+        if (i > 0 && random() % 3 == 0) {
+            points.push_back(points[random() % points.size()]);
+            continue;
+        }
         const double base = centres[random() % 7];
         points.push_back(
             {base + jitter(random), base + jitter(random) * (i % 3), base + (i % 5 == 0 ? jitter(random) : 0)});
