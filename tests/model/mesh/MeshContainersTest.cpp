@@ -89,6 +89,18 @@ TEST(VertexListTest, MergesPointsCloserThanTheMergeDistance) {
     }
 }
 
+// Many points that differ on one axis only: each is found as itself.
+TEST(VertexListTest, PointsAlikeButOnOneAxis) {
+    VertexList list;
+    ASSERT_TRUE(list.Allocate(60000));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int32_t k = 0; k < 20000; ++k) {
+            ASSERT_EQ(list.AddOrFind(0.5, -2, k * 0.25), 2 * k) << pass;
+            ASSERT_EQ(list.AddOrFind(k * 0.25, 0.5, 7), 2 * k + 1) << pass;
+        }
+    }
+}
+
 TEST(VertexListTest, FullListAnswersMinusOneButStillFinds) {
     VertexList list;
     EXPECT_FALSE(list.Allocate(0));
