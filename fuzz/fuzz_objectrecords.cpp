@@ -2,11 +2,13 @@
 // of two forms the same byte picks: the textures of a scene or object file
 // followed by plain object records (the BaseObj and Obj parts), or the
 // records of every primitive, light, reference, height field, user-defined
-// object and bezier patch behind its kind byte and then a camera list.
-// Resolves the links (a user-defined object reads the input itself as its
-// UDO file), writes everything back, draws it (a patch also as the patch
-// editor does, and with its point operations), runs the inside and segment
-// tests and writes the textures as raytracer text.
+// object, triangle mesh and bezier patch behind its kind byte and then a
+// camera list. A mesh's RAW name is pointed at a scratch file of the home
+// and a user-defined object reads the input itself as its UDO file, so that
+// nothing outside the home is opened. Resolves the links, writes everything
+// back, draws it (a patch also as the patch editor does, and with its point
+// operations), runs the inside and segment tests and writes the textures as
+// raytracer text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +42,7 @@
 #include "scene/objects/ObjRef.h"
 #include "scene/objects/Sphere.h"
 #include "scene/objects/Torus.h"
+#include "model/mesh/TriMesh.h"
 
 namespace {
 
@@ -51,6 +54,11 @@ struct Scratch {
         std::snprintf(TextureListPath, sizeof TextureListPath, "%sNONE.LST", dir.c_str());
         input = dir + "FUZZ.MDL";
         output = dir + "BACK.MDL";
+        raw = dir + "MESH.RAW";
+        if (std::FILE* f = dos::Fopen(raw.c_str(), "wb")) {
+            std::fputs("0 0 0 1 0 0 0 1 0\n0 0 0 0 1 0 1 0 0\n1 0 0 0 1 0 0 0 1\n0 0 0 0 0 0 1 1 1\n", f);
+            std::fclose(f);
+        }
         // One body kept alive, so that the texture defaults are read once.
         keeper = new TextureBody();
         COORDS.Create(16);
@@ -63,6 +71,7 @@ struct Scratch {
     ScratchDir& home = FuzzHome("objectrecords");
     std::string input;
     std::string output;
+    std::string raw;
     TextureBody* keeper = nullptr;
 };
 
@@ -105,6 +114,12 @@ Obj* LoadKind(uint8_t kind, DataFile& file) {
             return new (std::nothrow) UserDefined(file, true);
         case kBezierPatch:
             return new (std::nothrow) Patch(file, true);
+        case kTriangleMesh: {
+            auto* mesh = new (std::nothrow) TriMesh(file, true);
+            // Whatever name was read, the scratch file is read in its place.
+            if (mesh) mesh->SetRawFile(Place().raw.c_str());
+            return mesh;
+        }
         default:
             return nullptr;
     }

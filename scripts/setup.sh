@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev libpng-dev
-          libgtest-dev googletest libbenchmark-dev povray xfonts-base)
+          libgtest-dev googletest libbenchmark-dev povray xfonts-base
+          assimp-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
