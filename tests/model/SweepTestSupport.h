@@ -32,7 +32,7 @@ struct Node {
 };
 
 // Replaces the outline; the wire is marked out of date.
-inline void SetOutline(Sweep& sweep, std::initializer_list<Node> nodes) {
+inline void SetOutline(Sweep& sweep, const std::vector<Node>& nodes) {
     sweep.DeleteAll();
     for (const Node& n : nodes) sweep.Append(new SweepNode(n.x, n.y, n.flags));
     sweep.SetWireBuilt(false);
