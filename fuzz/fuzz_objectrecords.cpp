@@ -1,9 +1,11 @@
 // Reads arbitrary bytes at the file version the first byte chooses, in one
 // of two forms the same byte picks: the textures of a scene or object file
 // followed by plain object records (the BaseObj and Obj parts), or the
-// records of every primitive, light and reference behind its kind byte and
-// then a camera list. Resolves the links, writes everything back, draws it,
-// runs the inside and segment tests and writes the textures as raytracer text.
+// records of every primitive, light, reference and sweep behind its kind byte
+// and then a camera list. Resolves the links, writes everything back, draws
+// it (a sweep also as the sweep editor shows it, and after the editor's node
+// operations), runs the inside and segment tests and writes the textures as
+// raytracer text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,9 @@
 
 #include "core/DataFile.h"
 #include "core/Globals.h"
+#include "model/RotatSweep.h"
+#include "model/TaperSweep.h"
+#include "model/TransSweep.h"
 #include "platform/Dos.h"
 #include "tests/support/ScratchDir.h"
 #include "scene/objects/Obj.h"
@@ -93,6 +98,12 @@ Obj* LoadKind(uint8_t kind, DataFile& file) {
             return new (std::nothrow) AreaLight(file, true);
         case kObjRef:
             return new (std::nothrow) ObjRef(file, true);
+        case kTransSweep:
+            return new (std::nothrow) TransSweep(file, true);
+        case kRotatSweep:
+            return new (std::nothrow) RotatSweep(file, true);
+        case kTaperSweep:
+            return new (std::nothrow) TaperSweep(file, true);
         default:
             return nullptr;
     }
@@ -111,6 +122,39 @@ void Exercise(Obj& o) {
     o.IntersectSegment(Vector(-3, 0.5, 0.25), Vector(3, -0.5, 0.75), hits, outside);
     o.CountLights();
     o.FindUntextured();
+}
+
+bool IsSweep(const Obj& o) {
+    return o.GetKind() == kTransSweep || o.GetKind() == kRotatSweep || o.GetKind() == kTaperSweep;
+}
+
+// As the sweep editor drives it: drawn flat, its nodes searched, inserted,
+// deleted and moved, then drawn again as a surface, and copied.
+void ExerciseSweep(Sweep& sweep) {
+    sweep.SetEditing(true);
+    int32_t v = 0, e = 0;
+    sweep.AddWire(v, e, &sweep, true);
+    double box[6];
+    sweep.GetExtent(box[0], box[1], box[2], box[3], box[4], box[5], true);
+    SweepNode* node = nullptr;
+    sweep.NearestNode(0.5, 0.25, node);
+    sweep.InsertNode(0.25, -0.5);
+    sweep.DeleteNode(node);
+    sweep.MarkAll();
+    sweep.MoveMarked(0.125, -0.25);
+    sweep.ScaleMarked(2, 1.5, 1, 1, 0, 0.5, true);
+    sweep.RotateMarked(0, 1, 1, 0, 0.25, 0.25);
+    sweep.SnapMarked(0.25, 0.5);
+    sweep.InvertMarks();
+    sweep.Mirror(2);
+    v = e = 0;
+    sweep.AddWire(v, e, nullptr, false);
+    sweep.SetEditing(false);
+    sweep.SetWireBuilt(false);
+    v = e = 0;
+    sweep.AddWire(v, e, &sweep, true);
+    sweep.GetExtent(box[0], box[1], box[2], box[3], box[4], box[5], true);
+    delete sweep.Copy();
 }
 
 // Kind-byte records up to the camera list that a kind 0 starts.
@@ -200,6 +244,7 @@ static int RunOne(const uint8_t* data, size_t size) {
             MatIdentity(m);
             obj->UpdateMatrix(m);
             Exercise(*obj);
+            if (IsSweep(*obj)) ExerciseSweep(static_cast<Sweep&>(*obj));
         }
         SceneCameras.Save(back);
         back.Close();
