@@ -17,6 +17,7 @@
 namespace {
 
 using sweeptest::Node;
+using sweeptest::ObjFields;
 using sweeptest::OFF;
 using sweeptest::ON;
 using sweeptest::Outline;
@@ -250,6 +251,25 @@ TEST_F(SweepRecordTest, BadRecordsLoadWhatTheyCan) {
         EXPECT_EQ(nodes[i].flags, profile[i].flags);
     }
     EXPECT_EQ(empty->GetVertexCount(), 32);
+}
+
+TEST_F(SweepRecordTest, TheSweepsDefaultsLeaveTheObjectPartAsRead) {
+    // The bound and texture symbol read by the Obj part stay with the sweep.
+    Texture* wood = scenetest::Plain("Wood");
+    SceneTextures.Append(wood);
+    ObjFields obj;
+    obj.texture = "Wood";
+    obj.bound = "Box";
+    SweepFields f;
+    f.nodes = {{0, 0}, {1, 0}, {1, 1}};
+    scenetest::Bytes b = SweepRecord(36, f, obj);
+    b.F64(2).F64(0);
+    auto sweep = Load<TaperSweep>(b.Get(), 36);
+    EXPECT_TRUE(AtEnd(*file));
+    ASSERT_NE(sweep->GetBound(), nullptr);
+    EXPECT_STREQ(sweep->GetBound()->GetName(), "Box");
+    EXPECT_EQ(sweep->GetOwnTexture(), wood);
+    EXPECT_EQ(sweep->GetTop(), 2);
 }
 
 TEST_F(SweepRecordTest, ARotationalProfileOfOneNodeIsReplaced) {

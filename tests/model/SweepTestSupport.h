@@ -67,9 +67,9 @@ struct SweepFields {
     uint16_t rotationSegments = 16;                // 27 and later
 };
 
-inline Bytes SweepRecord(uint8_t v, const SweepFields& f, const std::string& name = "Sweep") {
-    Bytes b = BaseRecord(v, name);
-    b.Text(ObjRecord(v, ObjFields{}).Get());
+inline Bytes SweepRecord(uint8_t v, const SweepFields& f, const ObjFields& obj = ObjFields{}) {
+    Bytes b = BaseRecord(v, "Sweep");
+    b.Text(ObjRecord(v, obj).Get());
     if (v >= 35) {
         b.I16(static_cast<int16_t>(f.nodes.size()));
         for (const Node& n : f.nodes) b.F64(n.x).F64(n.y).I16(static_cast<int16_t>(n.flags));
