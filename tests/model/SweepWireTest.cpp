@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -392,7 +393,10 @@ TEST_F(SweepWireTest, AProfileTooShortForItsSplineBuildsNoWire) {
         sweep.InitWire();
         EXPECT_EQ(sweep.GetVertexCount(), 0);
         EXPECT_EQ(sweep.GetEdgeCount(), 0);
-        EXPECT_EQ(Log(), c.lines);
+        // The two lines close the log (after its start banner in a new run).
+        std::string log = Log();
+        ASSERT_GE(log.size(), std::strlen(c.lines));
+        EXPECT_EQ(log.substr(log.size() - std::strlen(c.lines)), c.lines);
     }
 }
 
