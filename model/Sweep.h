@@ -100,6 +100,10 @@ public:
     void InvertMarks();
     // (0, 0) when no node is marked.
     void GetMarkedCentre(double& x, double& y) const;
+    void GetMarkedCentre(Vector& centre) const {
+        centre.z = 0;
+        GetMarkedCentre(centre.x, centre.y);
+    }
     void MoveMarked(double dx, double dy);
     // Scales the marked nodes about the centre by (to - centre) / (from -
     // centre) per axis; an axis where from equals the centre stays.
@@ -181,15 +185,14 @@ protected:
         });
     }
 
-private:
-    void ReadSweep(DataFile& stream);
-    void CopyNodes(const Sweep& source);
-
-protected:
     double window[3] = {-2.5, -2.5, 5.0};
     uint16_t steps = 4;
     uint16_t rotationSegments = 16;
     uint8_t editing = 0;
     uint8_t wireBuilt = 0;
     int32_t splineType = kLinear;
+
+private:
+    void ReadSweep(DataFile& stream);
+    void CopyNodes(const Sweep& source);
 };

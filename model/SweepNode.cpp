@@ -14,13 +14,6 @@ SweepNode* SweepNode::Make(const SweepNode& source) {
     return Make(source.x, source.y, source.flags);
 }
 
-SweepNode* SweepNodeList::NodeAt(int32_t index) const {
-    if (index < 0 || index >= count) return nullptr;
-    DListNode* node = head;
-    for (int32_t i = 0; i < index; ++i) node = node->next;
-    return static_cast<SweepNode*>(node);
-}
-
 bool SweepNodeList::Contains(const SweepNode* node) const {
     if (!node) return false;
     for (DListNode* n = head; n; n = n->next) {

@@ -65,8 +65,6 @@ public:
     SweepNode* Tail() const { return static_cast<SweepNode*>(tail); }
     SweepNode* Next(const SweepNode* node) const { return static_cast<SweepNode*>(GetNext(node)); }
     SweepNode* Prev(const SweepNode* node) const { return static_cast<SweepNode*>(GetPrev(node)); }
-    // The n-th node from the head (0-based), null beyond the count.
-    SweepNode* NodeAt(int32_t index) const;
     bool Contains(const SweepNode* node) const;
     void DeleteAll();
 };

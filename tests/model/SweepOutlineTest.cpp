@@ -284,6 +284,9 @@ TEST_F(SweepOutlineTest, TheEditorsNodeOperations) {
     sweep.GetMarkedCentre(cx, cy);
     EXPECT_EQ(cx, 2);
     EXPECT_EQ(cy, 1);
+    Vector centre(9, 9, 9);
+    sweep.GetMarkedCentre(centre);
+    EXPECT_TRUE(centre == Vector(2, 1, 0));
     sweep.InvertMarks();
     EXPECT_EQ(sweep.CountMarked(), 2);
     EXPECT_FALSE(sweep.Head()->IsMarked());
