@@ -92,17 +92,18 @@ TEST_F(SweepOutlineTest, TheGlyphWalkFollowsTheCurveRules) {
         const char* what;
         uint32_t flags[4];
         Point2 starts[4];
-        Point2 halfway;  // the first piece at t = 0.5
+        Point2 halfway;      // the first piece at t = 0.5
+        Point2 lastHalfway;  // the piece back to the head at t = 0.5
     };
     const Case cases[] = {
         // The ON node that ends the Bezier piece repeats as a piece of no length.
-        {"on off on on", {ON, OFF, ON, ON}, {{0, 0}, {2, 2}, {2, 2}, {0, 2}}, {1.5, 0.5}},
+        {"on off on on", {ON, OFF, ON, ON}, {{0, 0}, {2, 2}, {2, 2}, {0, 2}}, {1.5, 0.5}, {0, 1}},
         // Two OFF nodes: the piece between them ends at their midpoint.
-        {"on off off on", {ON, OFF, OFF, ON}, {{0, 0}, {2, 1}, {0, 2}, {0, 2}}, {1.5, 0.25}},
+        {"on off off on", {ON, OFF, OFF, ON}, {{0, 0}, {2, 1}, {0, 2}, {0, 2}}, {1.5, 0.25}, {0, 1}},
         // The head's position starts the curve whatever its flag; the last
         // piece ends between the head and the node after it.
-        {"all off", {OFF, OFF, OFF, OFF}, {{0, 0}, {2, 1}, {1, 2}, {0, 1}}, {1.5, 0.25}},
-        {"all on", {ON, ON, ON, ON}, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1, 0}},
+        {"all off", {OFF, OFF, OFF, OFF}, {{0, 0}, {2, 1}, {1, 2}, {0, 1}}, {1.5, 0.25}, {0.25, 0.25}},
+        {"all on", {ON, ON, ON, ON}, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1, 0}, {0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +120,8 @@ TEST_F(SweepOutlineTest, TheGlyphWalkFollowsTheCurveRules) {
         }
         EXPECT_DOUBLE_EQ(sweep.GetVertices()[2].x, c.halfway.x);
         EXPECT_DOUBLE_EQ(sweep.GetVertices()[2].y, c.halfway.y);
+        EXPECT_DOUBLE_EQ(sweep.GetVertices()[14].x, c.lastHalfway.x);
+        EXPECT_DOUBLE_EQ(sweep.GetVertices()[14].y, c.lastHalfway.y);
     }
 }
 
