@@ -115,7 +115,9 @@ void TransSweep::AddFlatOutline(int32_t& nextVertex, int32_t& nextEdge) {
     const int32_t n = GetCount();
     if (n == 0 || !KnownSpline()) return;
     const int32_t s = SampleSteps();
-    const int64_t expected = splineType == kLinear ? n : splineType == kGlyph ? int64_t{n} * s + n : int64_t{n} * (s + 1);
+    const int64_t expected = splineType == kLinear  ? n
+                             : splineType == kGlyph ? int64_t{n} * s + n
+                                                    : int64_t{n} * (s + 1);
     if (!WireFits(expected, expected)) return;
     const auto surface = static_cast<uint8_t>(SelectedSurfaceColor);
     const int32_t base = nextVertex;

@@ -41,7 +41,9 @@ inline void SetOutline(Sweep& sweep, const std::vector<Node>& nodes) {
 inline std::vector<Node> Outline(const Sweep& sweep) {
     std::vector<Node> nodes;
     const SweepNode* n = sweep.Head();
-    for (int32_t i = 0; i < sweep.GetCount(); ++i, n = sweep.Next(n)) nodes.push_back({n->GetX(), n->GetY(), n->GetFlags()});
+    for (int32_t i = 0; i < sweep.GetCount(); ++i, n = sweep.Next(n)) {
+        nodes.push_back({n->GetX(), n->GetY(), n->GetFlags()});
+    }
     return nodes;
 }
 

@@ -93,7 +93,9 @@ TEST_F(SweepWireTest, ThePrismStandsBetweenItsHeights) {
     }
     // Side edges, then both outlines closed back to the first point.
     std::set<std::pair<int32_t, int32_t>> edges;
-    for (int32_t i = 0; i < sweep.GetEdgeCount(); ++i) edges.insert({sweep.GetEdges()[i].first, sweep.GetEdges()[i].second});
+    for (int32_t i = 0; i < sweep.GetEdgeCount(); ++i) {
+        edges.insert({sweep.GetEdges()[i].first, sweep.GetEdges()[i].second});
+    }
     EXPECT_TRUE(edges.count({0, 1}) && edges.count({6, 0}) && edges.count({7, 1}) && edges.count({4, 6}));
     EXPECT_EQ(sweep.GetKind(), kTransSweep);
 }
@@ -375,7 +377,8 @@ TEST_F(SweepWireTest, AProfileTooShortForItsSplineBuildsNoWire) {
         const char* lines;
     };
     const Case cases[] = {
-        {Sweep::kQuadratic, {{1, 0, ON}, {2, 1, ON}}, 4, "ROTSWP: 0 edges, 8 anticipated\nROTSWP: 0 verts, 8 anticipated\n"},
+        {Sweep::kQuadratic, {{1, 0, ON}, {2, 1, ON}}, 4,
+         "ROTSWP: 0 edges, 8 anticipated\nROTSWP: 0 verts, 8 anticipated\n"},
         {Sweep::kCubic, {{1, 0, ON}, {2, 1, ON}}, 4,
          "ROTSWP: 0 edges, -56 anticipated\nROTSWP: 0 verts, -24 anticipated\n"},
         {Sweep::kQuadratic, {{1, 0, ON}, {2, 1, ON}, {2, 2, ON}, {1, 3, ON}}, 0,
