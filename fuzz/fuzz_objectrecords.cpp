@@ -2,13 +2,13 @@
 // of two forms the same byte picks: the textures of a scene or object file
 // followed by plain object records (the BaseObj and Obj parts), or the
 // records of every primitive, light, reference, height field, user-defined
-// object, triangle mesh and bezier patch behind its kind byte and then a
-// camera list. A mesh's RAW name is pointed at a scratch file of the home
-// and a user-defined object reads the input itself as its UDO file, so that
-// nothing outside the home is opened. Resolves the links, writes everything
-// back, draws it (a patch also as the patch editor does, and with its point
-// operations), runs the inside and segment tests and writes the textures as
-// raytracer text.
+// object, triangle mesh, bezier patch and sweep behind its kind byte and
+// then a camera list. A mesh's RAW name is pointed at a scratch file of the
+// home and a user-defined object reads the input itself as its UDO file, so
+// that nothing outside the home is opened. Resolves the links, writes
+// everything back, draws it (a patch or sweep also as its editor shows it,
+// and after the editor's point or node operations), runs the inside and
+// segment tests and writes the textures as raytracer text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +20,9 @@
 #include "model/HeightField.h"
 #include "model/UserDefined.h"
 #include "core/Globals.h"
+#include "model/RotatSweep.h"
+#include "model/TaperSweep.h"
+#include "model/TransSweep.h"
 #include "platform/Dos.h"
 #include "tests/support/ScratchDir.h"
 #include "scene/objects/Obj.h"
@@ -120,6 +123,12 @@ Obj* LoadKind(uint8_t kind, DataFile& file) {
             if (mesh) mesh->SetRawFile(Place().raw.c_str());
             return mesh;
         }
+        case kTransSweep:
+            return new (std::nothrow) TransSweep(file, true);
+        case kRotatSweep:
+            return new (std::nothrow) RotatSweep(file, true);
+        case kTaperSweep:
+            return new (std::nothrow) TaperSweep(file, true);
         default:
             return nullptr;
     }
@@ -170,6 +179,39 @@ void Exercise(Obj& o) {
     o.CountLights();
     o.FindUntextured();
     if (auto* patch = dynamic_cast<Patch*>(&o)) ExercisePatch(*patch);
+}
+
+bool IsSweep(const Obj& o) {
+    return o.GetKind() == kTransSweep || o.GetKind() == kRotatSweep || o.GetKind() == kTaperSweep;
+}
+
+// As the sweep editor drives it: drawn flat, its nodes searched, inserted,
+// deleted and moved, then drawn again as a surface, and copied.
+void ExerciseSweep(Sweep& sweep) {
+    sweep.SetEditing(true);
+    int32_t v = 0, e = 0;
+    sweep.AddWire(v, e, &sweep, true);
+    double box[6];
+    sweep.GetExtent(box[0], box[1], box[2], box[3], box[4], box[5], true);
+    SweepNode* node = nullptr;
+    sweep.NearestNode(0.5, 0.25, node);
+    sweep.InsertNode(0.25, -0.5);
+    sweep.DeleteNode(node);
+    sweep.MarkAll();
+    sweep.MoveMarked(0.125, -0.25);
+    sweep.ScaleMarked(2, 1.5, 1, 1, 0, 0.5, true);
+    sweep.RotateMarked(0, 1, 1, 0, 0.25, 0.25);
+    sweep.SnapMarked(0.25, 0.5);
+    sweep.InvertMarks();
+    sweep.Mirror(2);
+    v = e = 0;
+    sweep.AddWire(v, e, nullptr, false);
+    sweep.SetEditing(false);
+    sweep.SetWireBuilt(false);
+    v = e = 0;
+    sweep.AddWire(v, e, &sweep, true);
+    sweep.GetExtent(box[0], box[1], box[2], box[3], box[4], box[5], true);
+    delete sweep.Copy();
 }
 
 // Kind-byte records up to the camera list that a kind 0 starts.
@@ -266,6 +308,7 @@ static int RunOne(const uint8_t* data, size_t size) {
             MatIdentity(m);
             obj->UpdateMatrix(m);
             Exercise(*obj);
+            if (IsSweep(*obj)) ExerciseSweep(static_cast<Sweep&>(*obj));
         }
         SceneCameras.Save(back);
         back.Close();
