@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/patch/Patch.h"
-#include "tests/model/PatchTestSupport.h"
+#include "tests/model/patch/PatchTestSupport.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/Globals.h"
 #include "model/patch/Patch.h"
 #include "scene/objects/Cube.h"
-#include "tests/model/PatchTestSupport.h"
+#include "tests/model/patch/PatchTestSupport.h"
 
 namespace {
 

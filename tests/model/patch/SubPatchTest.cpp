@@ -7,7 +7,7 @@
 
 #include "model/patch/Patch.h"
 #include "scene/objects/Cube.h"
-#include "tests/model/PatchTestSupport.h"
+#include "tests/model/patch/PatchTestSupport.h"
 #include "ui/graphics/ColorSlots.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "model/Sweep.h"
+#include "model/sweep/Sweep.h"
 
 #include <cmath>
 #include <new>

@@ -1,4 +1,4 @@
-#include "model/TransSweep.h"
+#include "model/sweep/TransSweep.h"
 
 #include <new>
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/Exit.h"
-#include "model/Sweep.h"
-#include "model/TransSweep.h"
-#include "tests/model/SweepTestSupport.h"
+#include "model/sweep/Sweep.h"
+#include "model/sweep/TransSweep.h"
+#include "tests/model/sweep/SweepTestSupport.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/Sweep.h"
-#include "model/SweepNode.h"
+#include "model/sweep/Sweep.h"
+#include "model/sweep/SweepNode.h"
 #include "tests/scene/PrimitiveTestSupport.h"
 
 namespace sweeptest {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/DataFile.h"
-#include "model/RotatSweep.h"
-#include "model/TaperSweep.h"
-#include "model/TransSweep.h"
+#include "model/sweep/RotatSweep.h"
+#include "model/sweep/TaperSweep.h"
+#include "model/sweep/TransSweep.h"
 #include "scene/objects/ObjKind.h"
-#include "tests/model/SweepTestSupport.h"
+#include "tests/model/sweep/SweepTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/TaperSweep.h"
+#include "model/sweep/TaperSweep.h"
 
 #include <new>
 

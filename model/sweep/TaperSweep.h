@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "model/TransSweep.h"
+#include "model/sweep/TransSweep.h"
 
 class TaperSweep : public TransSweep {
 public:

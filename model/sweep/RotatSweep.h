@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "model/Sweep.h"
+#include "model/sweep/Sweep.h"
 
 class RotatSweep : public Sweep {
 public:

@@ -1,4 +1,4 @@
-#include "model/SweepNode.h"
+#include "model/sweep/SweepNode.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "model/RotatSweep.h"
+#include "model/sweep/RotatSweep.h"
 
 #include <cmath>
 #include <new>

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "model/SweepNode.h"
+#include "model/sweep/SweepNode.h"
 #include "scene/objects/Obj.h"
 
 // One piece of the outline curve as P(t) = ((k3 t + k2) t + k1) t + k0,

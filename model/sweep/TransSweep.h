@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/Sweep.h"
+#include "model/sweep/Sweep.h"
 
 class TransSweep : public Sweep {
 public:

@@ -9,12 +9,12 @@
 #include <set>
 #include <vector>
 
-#include "model/RotatSweep.h"
-#include "model/TaperSweep.h"
-#include "model/TransSweep.h"
+#include "model/sweep/RotatSweep.h"
+#include "model/sweep/TaperSweep.h"
+#include "model/sweep/TransSweep.h"
 #include "scene/objects/Intersection.h"
 #include "scene/objects/ObjKind.h"
-#include "tests/model/SweepTestSupport.h"
+#include "tests/model/sweep/SweepTestSupport.h"
 #include "ui/graphics/ColorSlots.h"
 
 namespace {
