@@ -57,6 +57,8 @@ void DrawAxis(Canvas& c, const GridAxis& axis, int32_t pixels, double spacing, i
     double v = axis.first;
     for (int32_t i = 0; v < axis.last + spacing * 0.5 && i <= pixels / 2; ++i, v += spacing) {
         const int32_t at = ToPixel(pixels * (v - axis.lo) / axis.extent);
+        // Far off the view: nothing of the line or its label could show.
+        if (at < -pixels || at > 2 * pixels) continue;
         const double q = v / major;
         c.SetColor(NearlyEqual(q, std::floor(q + 0.5)) ? ViewGridMajorColor : ViewGridColor);
         drawLine(at, labels, axis.negated ? -v : v);
