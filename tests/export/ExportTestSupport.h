@@ -11,10 +11,22 @@
 #include <sstream>
 #include <string>
 
+#include "core/Matrix.h"
 #include "export/ExportScene.h"
 #include "platform/Dos.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/Camera.h"
+#include "scene/objects/Cone.h"
+#include "scene/objects/Cube.h"
+#include "scene/objects/Cylinder.h"
+#include "scene/objects/Disc.h"
+#include "scene/objects/Light.h"
+#include "scene/objects/ObjRef.h"
+#include "scene/objects/Sphere.h"
+#include "scene/objects/Torus.h"
+#include "scene/texture/Normal.h"
+#include "scene/texture/Pigment.h"
+#include "scene/texture/TextureSymbol.h"
 #include "scene/objects/ObjectList.h"
 #include "scene/objects/SceneGlobals.h"
 #include "scene/objects/SymbolTable.h"
@@ -140,6 +152,135 @@ protected:
         EXPECT_EQ(output.find("Error"), std::string::npos) << output << "\n" << Out(baseName + ".POV");
         EXPECT_EQ(output.find("error:"), std::string::npos) << output;
         EXPECT_GT(Out(baseName + ".tga").size(), 18u) << output;
+    }
+
+
+    // Appends an object to the scene under a name.
+    template <class T>
+    T* Add(T* object, const char* name) {
+        object->SetName(name);
+        ObjectList.Append(object);
+        return object;
+    }
+
+    // Every primitive and light, three linked cameras, every texture kind on
+    // LOCAL, GLOBAL and WORLD symbols, image maps by a DOS path and by a
+    // bare name of another case, references, a bound and no shadow.
+    void BuildShowcase() {
+        dir.Write("maps/wood.tga", scenetest::PaletteTarga());
+        PutOut("index.tga", scenetest::PaletteTarga());
+        const std::string woodPath = dir.Dos("MAPS\\WOOD.TGA");
+
+        auto solid = [](const char* name, double r, double g, double b, float filter = 0) {
+            Texture* t = scenetest::Plain(name);
+            auto* pigment = static_cast<SolidPigment*>(t->GetPigment());
+            pigment->GetColor().SetRGB(Vector(r, g, b));
+            pigment->GetColor().SetFilter(filter);
+            return t;
+        };
+        Texture* red = solid("Red", 0.9, 0.1, 0.1);
+        Texture* checks = scenetest::Plain("Checks", Pigment::kChecker);
+        Texture* floor = scenetest::Plain("Floor tiles", Pigment::kHexagon);
+        Texture* layered = scenetest::Node(Texture::kLayered, "Layers",
+                                           {scenetest::Plain("Base", Pigment::kMarble), solid("Top", 0.2, 0.4, 1.0, 0.7f)});
+        Texture* tiles = scenetest::Tiled("Tiles", scenetest::Plain("T1", Pigment::kWood), solid("T2", 1, 0.8, 0.2));
+        Texture* map = scenetest::Node(Texture::kMaterialMap, "Map",
+                                       {solid("E0", 0.2, 0.9, 0.3), scenetest::Plain("E1", Pigment::kBozo)});
+        map->GetMaterialMapInfo()->SetFileName("INDEX.TGA");
+        Texture* picture = scenetest::Plain("Picture", Pigment::kImageMap);
+        static_cast<ImageMapPigment*>(picture->GetPigment())->SetFileName(woodPath.c_str());
+        Texture* bumpy = solid("Bumpy", 0.9, 0.9, 0.2);
+        delete bumpy->GetNormal();
+        bumpy->SetNormal(Texture::NewNormal(Normal::kBumps));
+        for (Texture* t : {red, checks, floor, layered, tiles, map, picture, bumpy}) SceneTextures.Append(t);
+
+        auto* cube = Add(new Cube(1), "Cube");
+        cube->SetScale(Vector(0.6, 0.6, 0.6));
+        cube->SetTranslate(Vector(-3, 0, 0.6));
+        cube->SetTexture(red);
+        auto* sphere = Add(new Sphere(2), "Ball 1");
+        sphere->SetTranslate(Vector(-1, 0, 0.7));
+        sphere->SetScale(Vector(0.7, 0.7, 0.7));
+        sphere->SetTexture(checks);
+        sphere->SetTextureMode(kTextureGlobal);
+        sphere->GetTextureRef()->SetScale(Vector(0.5, 0.5, 0.5));
+        auto* bound = new BoundingBox(3);
+        bound->SetName("Bound1");
+        bound->SetScale(Vector(1.1, 1.1, 1.1));
+        bound->SetParent(sphere);
+        sphere->SetBound(bound);
+        auto* cylinder = Add(new Cylinder(4), "Pipe");
+        cylinder->SetTranslate(Vector(1, 0, 0));
+        cylinder->SetScale(Vector(0.5, 0.5, 1.2));
+        cylinder->SetTexture(layered);
+        auto* open = Add(new Cylinder(5), "Tube");
+        open->SetOpen(true);
+        open->SetTranslate(Vector(3, 0, 0));
+        open->SetScale(Vector(0.5, 0.5, 1));
+        open->SetTexture(tiles);
+        // WORLD: no texture statement for POV-Ray.
+        open->SetTextureMode(kTextureWorld);
+        auto* cone = Add(new Cone(6), "Cone");
+        cone->SetBaseRadius(0.6f);
+        cone->SetTopRadius(0.1f);
+        cone->SetTranslate(Vector(-3, 2.5, 0));
+        cone->SetRotate(Vector(30, 45, 90));
+        cone->SetTexture(map);
+        auto* openCone = Add(new Cone(7), "Funnel");
+        openCone->SetOpen(true);
+        openCone->SetTranslate(Vector(-1, 2.5, 0));
+        openCone->SetScale(Vector(0.5, 0.5, 1));
+        openCone->SetTexture(picture);
+        auto* torus = Add(new Torus(8), "Ring");
+        torus->SetScale(Vector(0.4, 0.4, 0.4));
+        torus->SetTranslate(Vector(1, 2.5, 0.3));
+        torus->SetNoShadow(true);
+        torus->SetTexture(bumpy);
+        auto* disc = Add(new Disc(9), "Washer");
+        disc->SetHoleRadius(0.25);
+        disc->SetTranslate(Vector(3, 2.5, 0.5));
+        disc->SetRotate(Vector(0, 0, 90));
+        disc->SetTexture(red);
+        disc->SetTextureMode(kTextureGlobal);
+        auto* plane = Add(new Plane(10), "Floor");
+        plane->SetTranslate(Vector(0, 0, -1.5));
+        plane->SetTexture(floor);
+        plane->SetTextureMode(kTextureGlobal);
+        auto* copy = Add(new ObjRef(cube), "Cube again");
+        copy->SetTranslate(Vector(-3, -2.5, 0.6));
+        copy->SetScale(Vector(0.4, 0.4, 0.4));
+
+        auto* lamp = Add(new Light(11), "Lamp");
+        lamp->SetTranslate(Vector(5, -10, 12));
+        auto* spare = Add(new Light(12), "Spare lamp");
+        spare->SetTranslate(Vector(-8, -6, 10));
+        spare->SetColor(0.4f, 0.4f, 0.4f);
+        Add(new ObjRef(spare), "Lamp copy");
+        auto* spot = Add(new SpotLight(13), "Spot");
+        spot->SetTranslate(Vector(0, 0, 8));
+        spot->SetColor(0.5f, 0.5f, 0.4f);
+        auto* area = Add(new AreaLight(14), "Panel");
+        area->SetTranslate(Vector(0, -6, 6));
+        area->SetRotate(Vector(45, 0, 0));
+        area->SetCounts(2, 2);
+        area->SetColor(0.3f, 0.3f, 0.3f);
+
+        auto* first = new Camera();
+        first->SetName("Front");
+        first->SetLocation(Vector(0, -12, 6));
+        first->SetLookAt(Vector(0, 0, 0.5));
+        first->SetLookAtLink(sphere);
+        auto* second = new Camera();
+        second->SetName("Main view");
+        second->SetLocation(Vector(2, -11, 7));
+        second->SetLookAt(Vector(0, 1, 0));
+        second->SetAngle(45);
+        auto* third = new Camera();
+        third->SetName("Above");
+        third->SetPositionLink(spot);
+        third->SetLookAt(Vector(0, 0, 0));
+        for (Camera* c : {first, second, third}) SceneCameras.Add(c);
+        settings.currentCamera = second;
     }
 
     std::string povDir;
