@@ -50,15 +50,81 @@ bool IsPolyray() {
     return ExportTarget == kExportPolyray;
 }
 
+namespace {
+
+// Blanks, then the format's text with its %s, %d and %% put in, as one
+// write; false for any other conversion, which printf then does.
+bool PrintSimple(std::FILE* file, const char* format, va_list args) {
+    char buffer[512];
+    size_t n = 0;
+    auto put = [&](const char* text, size_t length) {
+        if (n + length > sizeof buffer) {
+            std::fwrite(buffer, 1, n, file);
+            n = 0;
+            if (length > sizeof buffer) {
+                std::fwrite(text, 1, length, file);
+                return;
+            }
+        }
+        std::memcpy(buffer + n, text, length);
+        n += length;
+    };
+    for (int32_t left = ExportIndent; left > 0; left -= 32) put("                                ", left < 32 ? size_t(left) : 32);
+    for (const char* p = format; *p;) {
+        const char* percent = std::strchr(p, '%');
+        if (!percent) {
+            put(p, std::strlen(p));
+            break;
+        }
+        put(p, static_cast<size_t>(percent - p));
+        char c = percent[1];
+        if (c == 's') {
+            const char* text = va_arg(args, const char*);
+            if (!text) text = "(null)";
+            put(text, std::strlen(text));
+        } else if (c == 'd') {
+            char digits[16];
+            int length = std::snprintf(digits, sizeof digits, "%d", va_arg(args, int));
+            put(digits, length > 0 ? size_t(length) : 0);
+        } else if (c == '%') {
+            put("%", 1);
+        } else {
+            return false;
+        }
+        p = percent + 2;
+    }
+    std::fwrite(buffer, 1, n, file);
+    return true;
+}
+
+bool IsSimpleFormat(const char* format) {
+    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p + 2, '%')) {
+        if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void ExportPrint(std::FILE* file, const char* format, ...) {
-    char small[256];
     va_list args;
+    if (IsSimpleFormat(format)) {
+        va_start(args, format);
+        PrintSimple(file, format, args);
+        va_end(args);
+        return;
+    }
+    char small[256];
     va_start(args, format);
     va_list again;
     va_copy(again, args);
     int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    for (int32_t i = 0; i < ExportIndent; ++i) std::fputc(' ', file);
+    static const char kBlanks[] = "                                                                ";
+    for (int32_t left = ExportIndent; left > 0; left -= static_cast<int32_t>(sizeof kBlanks - 1)) {
+        std::fwrite(kBlanks, 1, left < static_cast<int32_t>(sizeof kBlanks - 1) ? size_t(left) : sizeof kBlanks - 1,
+                    file);
+    }
     if (n < 0) {
         va_end(again);
         return;
@@ -77,6 +143,11 @@ void ExportPrint(std::FILE* file, const char* format, ...) {
         }
     }
     va_end(again);
+}
+
+void ExportPut(std::FILE* file, const char* text, const char* tail) {
+    std::fputs(text, file);
+    if (tail && *tail) std::fputs(tail, file);
 }
 
 void MakeIncludeName(char* out, size_t size) {

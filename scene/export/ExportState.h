@@ -49,6 +49,8 @@ bool IsPolyray();
 
 // ExportIndent blanks, then the formatted text, of any length.
 void ExportPrint(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// A continuation piece, plain: the text and its tail.
+void ExportPut(std::FILE* file, const char* text, const char* tail = "");
 
 // The path of the next per-object include file: the scene file's directory
 // and its name, lower-cased, with IN1 .. IN9, I10 .. I99, then "%3d".

@@ -15,8 +15,8 @@ namespace {
 // "<x, " through the printer, the rest plain: each number is its own piece.
 void WriteVector(std::FILE* file, const char* head, double x, double y, double z) {
     ExportPrint(file, "%s<%s, ", head, FormatDouble(x));
-    std::fprintf(file, "%s, ", FormatDouble(y));
-    std::fprintf(file, "%s>\n", FormatDouble(z));
+    ExportPut(file, FormatDouble(y), ", ");
+    ExportPut(file, FormatDouble(z), ">\n");
 }
 
 // The form with one axis when only that value is set, else the vector.

@@ -194,9 +194,19 @@ const char* const kReservedWords[] = {
     "while", "width", "wood", "wrinkles", "write", "x", "y", "yes", "z",
 };
 
+// The table is sorted byte by byte.
 bool IsReservedWord(const char* text) {
-    for (const char* word : kReservedWords) {
-        if (std::strcmp(word, text) == 0) return true;
+    size_t low = 0;
+    size_t high = sizeof kReservedWords / sizeof kReservedWords[0];
+    while (low < high) {
+        size_t mid = (low + high) / 2;
+        int order = std::strcmp(kReservedWords[mid], text);
+        if (order == 0) return true;
+        if (order < 0) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
     }
     return false;
 }
