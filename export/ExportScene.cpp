@@ -347,6 +347,7 @@ bool SceneExport::Run() {
     ClearIncludedFiles();
     IncludeCounter = 1;
     ExportFailed = 0;
+    TextureLocal = 1;
     pov = ExportTarget != kExportPolyray;
     if (!NameIsUsable()) return false;
 

@@ -73,6 +73,11 @@ TEST_F(ExportRenderTest, TheShowcaseRendersAt320x240) {
     EXPECT_TRUE(pc::WritePixelsPng((screens / "export-showcase.png").string().c_str(), pixels.data(), width, height));
 }
 
+TEST_F(ExportRenderTest, AnEmptySceneRenders) {
+    ASSERT_TRUE(Export());
+    ExpectGoBatRenders("SCENE");
+}
+
 TEST_F(ExportRenderTest, ARenderRegionAndAntialiasingRender) {
     BuildShowcase();
     settings.region[0] = 250;

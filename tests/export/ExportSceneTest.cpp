@@ -175,6 +175,24 @@ TEST_F(ExportSceneTest, AFileThatCannotBeCreatedIsNoSuccess) {
     EXPECT_TRUE(Export("OTHER.MDL"));
 }
 
+// An object whose own include file failed, as a mesh's writer notes it.
+class IncludeFails : public Cube {
+public:
+    IncludeFails() : Cube(1) {}
+    void ExportBody(std::FILE* file) override {
+        ExportFailed = 1;
+        Cube::ExportBody(file);
+    }
+};
+
+TEST_F(ExportSceneTest, AFailedObjectIncludeIsNoSuccessEither) {
+    Add(new IncludeFails, "Mesh");
+    EXPECT_FALSE(Export());
+    EXPECT_NE(Out("SCENE.POV").find("box { // Mesh"), std::string::npos);
+    while (BaseObj* o = ObjectList.GetFirst()) ObjectList.Delete(o);
+    EXPECT_TRUE(Export());  // the next export starts afresh
+}
+
 TEST_F(ExportSceneTest, TheShowcaseOfBothTargets) {
     BuildShowcase();
     ASSERT_TRUE(Export());
