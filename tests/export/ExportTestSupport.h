@@ -77,8 +77,9 @@ protected:
         unsetenv("COMSPEC");
     }
     void TearDown() override {
-        while (BaseObj* o = ObjectList.GetFirst()) ObjectList.Delete(o);
+        // The cameras first: their links point at objects.
         SceneCameras.Clear();
+        while (BaseObj* o = ObjectList.GetFirst()) ObjectList.Delete(o);
         SceneTextures.Clear();
         while (ListNode* n = SymbolTable.GetFirst()) SymbolTable.Delete(n);
         ExportTarget = kExportPovray;
