@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/DataFile.h"
 #include "core/Log.h"
@@ -481,6 +482,18 @@ void SpotLight::AimCamera() {
 
 // ---- Export -----------------------------------------------------------------------------
 
+namespace {
+
+// A name in a line comment; "*/" would end the block a commented-out
+// camera stands in, so it is written "* /".
+std::string CommentName(const char* name) {
+    std::string text = name ? name : "";
+    for (size_t at; (at = text.find("*/")) != std::string::npos;) text.replace(at, 2, "* /");
+    return text;
+}
+
+}  // namespace
+
 void Camera::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
     Vector l;
@@ -490,21 +503,21 @@ void Camera::ExportBody(std::FILE* file) {
     if (IsPovray()) {
         std::fprintf(file, "camera {  //  Camera %s\n", id);
         std::fprintf(file, "  location  <%.3f, %.3f, %.3f>", l.x, l.y, l.z);
-        if (positionLink) std::fprintf(file, " // Attached to %s", positionLink->GetName());
+        if (positionLink) std::fprintf(file, " // Attached to %s", CommentName(positionLink->GetName()).c_str());
         std::fprintf(file, "\n  direction <0.0,     0.0,  %.4f>\n",
                      0.666666 / std::tan(lensAngle * 3.141592654 / 180 * 0.5));
         std::fprintf(file, "  sky       <0.0,     0.0,  1.0>  // Use right handed-system!\n");
         std::fprintf(file, "  up        <0.0,     0.0,  1.0>  // Where Z is up\n");
         std::fprintf(file, "  right     <1.3333,  0.0,  0.0>\n");
         std::fprintf(file, "  look_at   <%.3f, %.3f, %.3f>", a.x, a.y, a.z);
-        if (lookAtLink) std::fprintf(file, " // Following %s", lookAtLink->GetName());
+        if (lookAtLink) std::fprintf(file, " // Following %s", CommentName(lookAtLink->GetName()).c_str());
         std::fprintf(file, "\n}\n\n");
     } else {
         std::fprintf(file, "viewpoint {  //  Camera %s\n", id);
         std::fprintf(file, "  from <%.3f, %.3f, %.3f>", l.x, l.y, l.z);
-        if (positionLink) std::fprintf(file, " // Attached to %s", positionLink->GetName());
+        if (positionLink) std::fprintf(file, " // Attached to %s", CommentName(positionLink->GetName()).c_str());
         std::fprintf(file, "\n  at   <%.3f, %.3f, %.3f>", a.x, a.y, a.z);
-        if (lookAtLink) std::fprintf(file, " // Following %s", lookAtLink->GetName());
+        if (lookAtLink) std::fprintf(file, " // Following %s", CommentName(lookAtLink->GetName()).c_str());
         std::fprintf(file, "\n  up   <0.000, 0.000, 1.000>\n");
         std::fprintf(file, "  angle %.1f*(3/4)\n", lensAngle);
         std::fprintf(file, "  aspect -4/3\n");

@@ -312,6 +312,13 @@ TEST_F(ExportWritersTest, CamerasOneLiveTheOthersCommentedOut) {
     const std::string plain = Capture([&](std::FILE* f) { ExportCameras(list, f, nullptr); });
     EXPECT_EQ(plain.find("camera {  //  Camera Cam1"), 0u);
     EXPECT_EQ(Capture([&](std::FILE* f) { ExportCameras(CameraList(), f, nullptr); }), "");
+    // Link names stand as they are, but never end a comment block.
+    Cube target(9);
+    target.SetName("a*/b");
+    cams[2]->SetLookAtLink(&target);
+    EXPECT_NE(Capture([&](std::FILE* f) { ExportCameras(list, f, nullptr); }).find(" // Following a* /b\n}"),
+              std::string::npos);
+    cams[2]->SetLookAtLink(nullptr);
 }
 
 TEST_F(ExportWritersTest, PrinterIndentsOncePerPieceAndWritesLongPiecesWhole) {
