@@ -1,6 +1,7 @@
 // The export operations every object shares: its modifiers (texture, bound,
 // shadow and transform) and the declaration of a referenced object.
 #include <cstdio>
+#include <cstring>
 
 #include "core/Strings.h"
 #include "scene/export/ExportState.h"
@@ -13,10 +14,26 @@
 namespace {
 
 // "<x, " through the printer, the rest plain: each number is its own piece.
+// Put together first: one write for the line.
 void WriteVector(std::FILE* file, const char* head, double x, double y, double z) {
-    ExportPrint(file, "%s<%s, ", head, FormatDouble(x));
-    ExportPut(file, FormatDouble(y), ", ");
-    ExportPut(file, FormatDouble(z), ">\n");
+    char line[1600];
+    size_t n = 0;
+    auto add = [&](const char* text) {
+        size_t length = std::strlen(text);
+        if (length > sizeof line - 1 - n) length = sizeof line - 1 - n;
+        std::memcpy(line + n, text, length);
+        n += length;
+    };
+    add(head);
+    add("<");
+    add(FormatDouble(x));
+    add(", ");
+    add(FormatDouble(y));
+    add(", ");
+    add(FormatDouble(z));
+    add(">\n");
+    line[n] = 0;
+    ExportPrint(file, "%s", line);
 }
 
 // The form with one axis when only that value is set, else the vector.
