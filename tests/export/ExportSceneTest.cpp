@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Screenshot.h"
 #include "tests/export/ExportTestSupport.h"
+#include "ui/interaction/MessageBox.h"
 
 namespace {
 
@@ -21,6 +23,27 @@ protected:
         }
         return text;
     }
+    // The screen while the box that `body` shows waits, then Esc.
+    template <class Body>
+    std::vector<uint32_t> BoxShot(Body body) {
+        const std::string name = "box" + std::to_string(shots++) + ".png";
+        WithScript("wait 200\nshot " + name + "\nkey Esc\n", body);
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(pc::ReadPng(dir.Host(name).c_str(), &pixels, &w, &h)) << name;
+        return pixels;
+    }
+    // The export shows the box that ErrorBox(text) shows, and fails.
+    void ExpectErrorBox(const std::string& sceneName, const char* text) {
+        bool result = true;
+        const std::string path = dir.DosDir() + sceneName;
+        const std::vector<uint32_t> seen = BoxShot([&] { result = ExportScene(settings, path.c_str()); });
+        const std::vector<uint32_t> wanted = BoxShot([&] { ErrorBox(text); });
+        EXPECT_FALSE(result) << text;
+        EXPECT_TRUE(seen == wanted) << "not the box " << text;
+    }
+    int shots = 0;
+
     std::vector<std::string> PovFiles() const { return {"ZOBRAPOV.DEF", "GO.BAT", "SCENE.POV", "scene.inc"}; }
     std::vector<std::string> PolyrayFiles() const { return {"POLYRAY.INI", "GO.BAT", "SCENE.PI", "scene.inc"}; }
 };
@@ -119,7 +142,13 @@ TEST_F(ExportSceneTest, ScenesAnsweredNoKeepTheirSceneFileYesAndCancel) {
         settings.region[1] = 0;
 
         reset();
-        EXPECT_FALSE(Export("SCENE.MDL", "key Esc\n"));
+        bool cancelled = true;
+        const std::string path = dir.DosDir() + "SCENE.MDL";
+        const std::vector<uint32_t> seen = BoxShot([&] { cancelled = !ExportScene(settings, path.c_str()); });
+        const std::vector<uint32_t> asked =
+            BoxShot([] { VerifyBox3("OUTPUT FILE EXISTS.\nOVERWRITE?", "~YES", "~NO", "~CANCEL"); });
+        EXPECT_TRUE(cancelled);
+        EXPECT_TRUE(seen == asked) << "not the overwrite question";
         EXPECT_EQ(Out(scene), "the old scene\n");
         EXPECT_FALSE(OutExists("GO.BAT"));
         EXPECT_FALSE(OutExists(options));
@@ -135,16 +164,29 @@ TEST_F(ExportSceneTest, ScenesAnsweredNoKeepTheirSceneFileYesAndCancel) {
 TEST_F(ExportSceneTest, NothingIsWrittenWithoutTheDirectoryOrAUsableName) {
     const std::string missing = dir.DosDir() + "NOWHERE\\";
     settings.printPathPov = missing.c_str();
-    EXPECT_FALSE(Export("SCENE.MDL", "key Esc\n"));
+    ExpectErrorBox("SCENE.MDL", "TARGET DIRECTORY\nNOT FOUND!");
     EXPECT_FALSE(dir.Exists("NOWHERE"));
     settings.printPathPov = povDir.c_str();
     struct Case {
         const char* name;
-    } cases[] = {{""}, {".MDL"}, {"BAD\"NAME.MDL"}, {"TAB\tNAME.MDL"}};
+        const char* box;
+    } cases[] = {{"", "SCENE HAS NO NAME.\nSAVE IT FIRST!"},
+                 {".MDL", "SCENE HAS NO NAME.\nSAVE IT FIRST!"},
+                 {"BAD\"NAME.MDL", "SCENE NAME NOT USABLE\nFOR GO.BAT!"},
+                 {"TAB\tNAME.MDL", "SCENE NAME NOT USABLE\nFOR GO.BAT!"}};
     for (const Case& c : cases) {
-        EXPECT_FALSE(Export(c.name, "key Esc\n")) << c.name;
+        ExpectErrorBox(c.name, c.box);
         EXPECT_TRUE(std::filesystem::is_empty(dir.Host("POV"))) << c.name;
     }
+}
+
+TEST_F(ExportSceneTest, TheFirstFileNotCreatedIsNamedInTheBox) {
+    for (const char* name : {"GO.BAT", "ZOBRAPOV.DEF"}) {
+        PutOut(name, "kept\n");
+        dir.ReadOnly(std::string("POV/") + name);
+    }
+    ExpectErrorBox("SCENE.MDL", "CANNOT CREATE\nZOBRAPOV.DEF!");
+    EXPECT_NE(Out("SCENE.POV").find("OBJECTS"), std::string::npos);
 }
 
 TEST_F(ExportSceneTest, AFileThatCannotBeCreatedIsNoSuccess) {
