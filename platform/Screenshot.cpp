@@ -23,7 +23,11 @@ bool WriteScreenPng(const char* hostPath) {
     if (width <= 0 || height <= 0) return false;
     std::vector<uint32_t> pixels(size_t(width) * height);
     if (!video::RenderRgb(pixels.data(), width, height)) return false;
+    return WritePixelsPng(hostPath, pixels.data(), width, height);
+}
 
+bool WritePixelsPng(const char* hostPath, const uint32_t* pixels, int width, int height) {
+    if (width <= 0 || height <= 0 || !pixels) return false;
     File file(std::fopen(hostPath, "wb"));
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/DataFile.h"
 #include "core/Log.h"
+#include "core/Strings.h"
+#include "scene/export/ExportState.h"
 #include "scene/objects/Light.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/objects/ObjectList.h"
@@ -475,4 +478,74 @@ void SpotLight::AimCamera() {
     if (lens < 2) lens = 2;
     if (lens > 179) lens = 179;
     camera->SetAngle(lens);
+}
+
+// ---- Export -----------------------------------------------------------------------------
+
+namespace {
+
+// A name in a line comment; "*/" would end the block a commented-out
+// camera stands in, so it is written "* /".
+std::string CommentName(const char* name) {
+    std::string text = name ? name : "";
+    for (size_t at; (at = text.find("*/")) != std::string::npos;) text.replace(at, 2, "* /");
+    return text;
+}
+
+}  // namespace
+
+void Camera::ExportBody(std::FILE* file) {
+    if (!IsPovray() && !IsPolyray()) return;
+    Vector l;
+    Vector a;
+    GetViewPoints(l, a);
+    const char* id = MakeIdentifier(GetName());
+    if (IsPovray()) {
+        std::fprintf(file, "camera {  //  Camera %s\n", id);
+        std::fprintf(file, "  location  <%.3f, %.3f, %.3f>", l.x, l.y, l.z);
+        if (positionLink) std::fprintf(file, " // Attached to %s", CommentName(positionLink->GetName()).c_str());
+        std::fprintf(file, "\n  direction <0.0,     0.0,  %.4f>\n",
+                     0.666666 / std::tan(lensAngle * 3.141592654 / 180 * 0.5));
+        std::fprintf(file, "  sky       <0.0,     0.0,  1.0>  // Use right handed-system!\n");
+        std::fprintf(file, "  up        <0.0,     0.0,  1.0>  // Where Z is up\n");
+        std::fprintf(file, "  right     <1.3333,  0.0,  0.0>\n");
+        std::fprintf(file, "  look_at   <%.3f, %.3f, %.3f>", a.x, a.y, a.z);
+        if (lookAtLink) std::fprintf(file, " // Following %s", CommentName(lookAtLink->GetName()).c_str());
+        std::fprintf(file, "\n}\n\n");
+    } else {
+        std::fprintf(file, "viewpoint {  //  Camera %s\n", id);
+        std::fprintf(file, "  from <%.3f, %.3f, %.3f>", l.x, l.y, l.z);
+        if (positionLink) std::fprintf(file, " // Attached to %s", CommentName(positionLink->GetName()).c_str());
+        std::fprintf(file, "\n  at   <%.3f, %.3f, %.3f>", a.x, a.y, a.z);
+        if (lookAtLink) std::fprintf(file, " // Following %s", CommentName(lookAtLink->GetName()).c_str());
+        std::fprintf(file, "\n  up   <0.000, 0.000, 1.000>\n");
+        std::fprintf(file, "  angle %.1f*(3/4)\n", lensAngle);
+        std::fprintf(file, "  aspect -4/3\n");
+        std::fprintf(file, "  resolution %d, %d\n", static_cast<int>(ExportWidth), static_cast<int>(ExportHeight));
+        std::fprintf(file, "}\n\n");
+    }
+}
+
+void ExportCameras(const CameraList& list, std::FILE* file, Camera* current) {
+    if (list.GetCount() == 0) return;
+    bool written = false;
+    bool commented = false;
+    if (current) {
+        current->ExportBody(file);
+        written = true;
+    }
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        Camera* camera = list.GetCamera(i);
+        if (!camera || camera == current) continue;
+        if (!written) {
+            camera->ExportBody(file);
+            written = true;
+            continue;
+        }
+        if (!commented) std::fputs("//    Other cameras are commented out.\n", file);
+        commented = true;
+        std::fputs("/*\n", file);
+        camera->ExportBody(file);
+        std::fputs("*/\n\n", file);
+    }
 }

@@ -37,6 +37,8 @@ public:
     // x the pyramid length, z the lens angle within 0.1 .. 175; y ignored.
     void SetScale(Vector v) override;
     void AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, bool withTextureSymbol) override;
+    // The camera block from the world view points.
+    void ExportBody(std::FILE* file) override;
 
     void GetLocation(Vector& v) const { v = location; }
     void GetLookAt(Vector& v) const { v = lookAt; }
@@ -150,5 +152,9 @@ private:
 
 // The scene's cameras.
 extern CameraList SceneCameras;
+
+// One live camera: the current one, else the list's first; the others
+// follow in comment blocks.
+void ExportCameras(const CameraList& list, std::FILE* file, Camera* current);
 // The list link names are looked up in; ResolveLinks sets it.
 extern CameraList* CurrentCameraList;

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <new>
+#include <string>
 
+#include "core/Strings.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/SymbolTable.h"
 #include "core/DataFile.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
@@ -161,4 +165,26 @@ int32_t Cone::ShareCount() {
 
 bool Cone::WireBuilt() {
     return ConeWire.built;
+}
+
+void Cone::ExportBody(std::FILE* file) {
+    ExportPrimitive(file, "cone { // %s\n", [](Obj& self, std::FILE* f) {
+        const Cone& cone = static_cast<Cone&>(self);
+        double base = cone.GetBaseRadius();
+        double top = cone.GetTopRadius();
+        if (IsPovray()) {
+            ExportPrint(f, "<0,0,0>, %s, ", FormatDouble(base));
+            std::fprintf(f, "<0,0,1>, %s\n", FormatDouble(top));
+            if (cone.IsOpen()) ExportPrint(f, "open\n");
+        } else if (cone.IsOpen()) {
+            ExportPrint(f, "cone <0,0,0>, %s, ", FormatDouble(base));
+            std::fprintf(f, "<0,0,1.0>, %s\n", FormatDouble(top));
+        } else {
+            // Polyray's cone has no caps: a longer one cut by the unit slab.
+            ExportPrint(f, "object { cone <0,0,-0.01>, %s, ", FormatDouble(base));
+            std::fprintf(f, "<0,0,1.01>, %s }\n", FormatDouble(top));
+            std::string r = FormatDouble(base > top ? base : top);
+            ExportPrint(f, "* object { box <-%s,-%s,0>, <%s,%s,1> }\n", r.c_str(), r.c_str(), r.c_str(), r.c_str());
+        }
+    });
 }

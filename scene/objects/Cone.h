@@ -17,6 +17,7 @@ public:
     BaseObj* Copy() const override;
     void Save(DataFile& stream) override;
     void InitWire() override;
+    void ExportBody(std::FILE* file) override;
     void GetInside(Vector point, int& side, double& value) override;
 
     float GetBaseRadius() const { return baseRadius; }

@@ -2,6 +2,10 @@
 
 #include <new>
 
+#include "core/Strings.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/SymbolTable.h"
+#include "ui/interaction/Status.h"
 #include "core/DataFile.h"
 #include "core/Matrix.h"
 #include "scene/objects/Intersection.h"
@@ -268,4 +272,47 @@ Obj* LoadBound(DataFile& stream) {
     auto* bound = new (std::nothrow) BoundingBox(stream, true);
     if (!bound) stream.SetError(DataFile::kOutOfMemory);
     return bound;
+}
+
+// ---- Export -----------------------------------------------------------------------------
+
+void Cube::ExportBody(std::FILE* file) {
+    ExportPrimitive(file, "box { // %s\n", [](Obj&, std::FILE* f) {
+        ExportPrint(f, IsPovray() ? "<-1, -1, -1>, <1, 1, 1>\n" : "box <-1, -1, -1>, <1, 1, 1>\n");
+    });
+}
+
+void Plane::ExportBody(std::FILE* file) {
+    ExportPrimitive(file, "plane { // %s\n", [](Obj&, std::FILE* f) {
+        ExportPrint(f, IsPovray() ? "z,0\n" : "polynomial z\n");
+    });
+}
+
+void BoundingBox::ExportBody(std::FILE* file) {
+    if (!IsPovray()) return;
+    ExportPrint(file, "box {\n");
+    ExportIndent += 2;
+    ExportPrint(file, "<-1.0, -1.0, -1.0>, <1.0, 1.0, 1.0>\n");
+    Obj::ExportBody(file);
+    ExportIndent -= 2;
+    ExportPrint(file, "}\n");
+}
+
+void BoundingBox::ExportBound(std::FILE* file) {
+    if (!IsPolyray()) return;
+    id = BoundCounter++;
+    Matrix m;
+    MatIdentity(m);
+    UpdateMatrix(m);
+    Vector low{-1, -1, -1};
+    Vector high{1, 1, 1};
+    MatTransformPoint(low, matrix);
+    MatTransformPoint(high, matrix);
+    ExportPrint(file, "<%s, ", FormatDouble(low.x));
+    std::fprintf(file, "%s, ", FormatDouble(low.y));
+    std::fprintf(file, "%s>,", FormatDouble(low.z));
+    std::fprintf(file, "<%s, ", FormatDouble(high.x));
+    std::fprintf(file, "%s, ", FormatDouble(high.y));
+    std::fprintf(file, "%s>\n", FormatDouble(high.z));
+    StatusStep(0);
 }

@@ -17,6 +17,7 @@ public:
     BaseObj* Copy() const override;
     void Save(DataFile& stream) override;
     void InitWire() override;
+    void ExportBody(std::FILE* file) override;
     void GetInside(Vector point, int& side, double& value) override;
     bool IntersectSegment(Vector start, Vector end, IntersectionList& hits, bool& startOutside) override;
 
@@ -35,6 +36,7 @@ public:
     BaseObj* Copy() const override;
     void Save(DataFile& stream) override;
     void InitWire() override;
+    void ExportBody(std::FILE* file) override;
     void GetInside(Vector point, int& side, double& value) override;
     bool IntersectSegment(Vector start, Vector end, IntersectionList& hits, bool& startOutside) override;
 
@@ -59,6 +61,10 @@ public:
     // The owner draws its bound.
     void UpdateWire(BaseObj* selected, bool withTextureSymbol) override;
     Obj* FindUntextured() override;
+    // POV-Ray's box in "bounded_by"; no step, the declared flag untouched.
+    void ExportBody(std::FILE* file) override;
+    // Polyray's two corners; the box takes the next bound number as its id.
+    void ExportBound(std::FILE* file) override;
     virtual int SpareEntry();
 
     static int32_t InstanceCount();

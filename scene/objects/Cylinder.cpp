@@ -3,6 +3,9 @@
 #include <cmath>
 #include <new>
 
+#include "core/Strings.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/SymbolTable.h"
 #include "core/DataFile.h"
 #include "core/Matrix.h"
 #include "scene/wire/CircleWire.h"
@@ -138,4 +141,20 @@ int32_t Cylinder::InstanceCount() {
 
 bool Cylinder::WireBuilt() {
     return CylinderWire.built;
+}
+
+void Cylinder::ExportBody(std::FILE* file) {
+    ExportPrimitive(file, "cylinder { // %s\n", [](Obj& self, std::FILE* f) {
+        bool isOpen = static_cast<Cylinder&>(self).IsOpen();
+        if (IsPovray()) {
+            ExportPrint(f, "<0,0,1>, <0,0,0>, 1 %s", isOpen ? "open\n" : "\n");
+        } else if (isOpen) {
+            ExportPrint(f, "cylinder <0,0,1>, <0,0,0>, 1\n");
+        } else {
+            // Polyray's cylinder has no caps: a slightly longer one cut by two discs.
+            ExportPrint(f, "object { cylinder <0,0,1.001>, <0,0,-0.001>, 1 }\n");
+            ExportPrint(f, "* object { disc <0,0,0>, <0,0,-1>,1.001 }\n");
+            ExportPrint(f, "* object { disc <0,0,1>, <0,0,1>,1.001 }\n");
+        }
+    });
 }

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "core/Strings.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/SymbolTable.h"
 #include "core/DataFile.h"
 #include "core/Matrix.h"
 #include "scene/wire/CircleWire.h"
@@ -78,4 +81,19 @@ bool Disc::IntersectSegment(Vector start, Vector end, IntersectionList& hits, bo
     if (t < 0 || t > 1) return false;
     hits.Insert(t);
     return true;
+}
+
+void Disc::ExportBody(std::FILE* file) {
+    ExportPrimitive(file, "disc { // %s\n", [](Obj& self, std::FILE* f) {
+        double hole = static_cast<Disc&>(self).GetHoleRadius();
+        if (IsPovray()) {
+            ExportPrint(f, "<0,0,0>, <0,0,1>, 1.0");
+            if (hole > 0) std::fprintf(f, ", %s", FormatDouble(hole));
+            std::fputs("\n", f);
+        } else {
+            ExportPrint(f, "disc <0.0, 0.0, 0.0>, <0.0, 0.0, 1.0>, ");
+            if (hole > 0) std::fprintf(f, "%s, ", FormatDouble(hole));
+            std::fputs("1.00\n", f);
+        }
+    });
 }

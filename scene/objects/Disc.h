@@ -15,6 +15,7 @@ public:
     BaseObj* Copy() const override;
     void Save(DataFile& stream) override;
     void InitWire() override;
+    void ExportBody(std::FILE* file) override;
     void GetInside(Vector point, int& side, double& value) override;
     bool IntersectSegment(Vector start, Vector end, IntersectionList& hits, bool& startOutside) override;
 

@@ -4,6 +4,10 @@
 #include <new>
 
 #include "core/DataFile.h"
+#include "core/Strings.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/SymbolTable.h"
+#include "ui/interaction/Status.h"
 #include "core/Matrix.h"
 #include "scene/wire/CircleWire.h"
 #include "scene/objects/Intersection.h"
@@ -313,4 +317,169 @@ void AreaLight::InitWire() {
     auto point = [&](int64_t i, int64_t j) { return static_cast<int32_t>(3 * (i * q + j)); };
     for (int64_t i = 0; i < p; ++i) edges[e++].SetVertices(point(i, 0), point(i, q - 1));
     for (int64_t j = 0; j < q; ++j) edges[e++].SetVertices(point(0, j), point(p - 1, j));
+}
+
+// ---- Export -----------------------------------------------------------------------------
+
+namespace {
+
+void PointText(char* out, size_t size, const Vector& p) {
+    std::snprintf(out, size, "<%.3f, %.3f, %.3f>", p.x, p.y, p.z);
+}
+
+}  // namespace
+
+Vector Light::WorldPoint(double x, double y, double z) const {
+    Vector p{x, y, z};
+    MatTransformPoint(p, matrix);
+    return p;
+}
+
+void Light::ColorText(char* out, size_t size) const {
+    std::snprintf(out, size, "<%.3f, %.3f, %.3f>", static_cast<double>(color[0]), static_cast<double>(color[1]),
+                  static_cast<double>(color[2]));
+}
+
+void Light::ExportLight(std::FILE* file) {
+    if (!IsPovray() && !IsPolyray()) return;
+    Matrix m;
+    if (BaseObj* p = GetParent()) {
+        m = *p->GetMatrix();
+    } else {
+        MatIdentity(m);
+    }
+    UpdateMatrix(m);
+    char position[96];
+    char colour[96];
+    PointText(position, sizeof position, WorldPoint(0, 0, 0));
+    ColorText(colour, sizeof colour);
+    const char* id = MakeIdentifier(GetName());
+    bool referenced = ReferenceCount() != 0;
+    if (IsPovray()) {
+        ExportPrint(file, referenced ? "#declare %s = light_source {\n" : "light_source {   // %s\n", id);
+        ExportPrint(file, "  %s\n", position);
+        ExportPrint(file, "  color rgb %s\n", colour);
+        ExportPrint(file, "}\n\n");
+        if (referenced) ExportPrint(file, "object { %s }\n\n", id);
+    } else {
+        ExportPrint(file, referenced ? "define %s object {\nlight\n" : "light // %s\n", id);
+        ExportPrint(file, "  %s,   // Brightness\n", colour);
+        ExportPrint(file, "  %s  // Position\n", position);
+        if (referenced) {
+            ExportPrint(file, "}\n\n");
+            ExportPrint(file, "object { %s }\n\n", id);
+        } else {
+            ExportPrint(file, "\n");
+        }
+    }
+    SetDeclared();
+    StatusStep(0);
+}
+
+void Light::ExportBody(std::FILE* file) {
+    if (kind != kLight || !IsDeclared() || !GetParent()) return;
+    ExportDeclaredUse(file, MakeIdentifier(GetName()));
+}
+
+void SpotLight::ExportLight(std::FILE* file) {
+    if (!IsPovray() && !IsPolyray()) return;
+    char position[96];
+    char aim[96];
+    char colour[96];
+    PointText(position, sizeof position, WorldPoint(0, 0, 0));
+    PointText(aim, sizeof aim, WorldPoint(0, 0, -1));
+    ColorText(colour, sizeof colour);
+    const char* id = MakeIdentifier(GetName());
+    bool referenced = ReferenceCount() != 0;
+    double outer = falloff;
+    double inner = radius;
+    if (IsPovray()) {
+        if (referenced) ExportPrint(file, "#declare %s = ", id);
+        ExportPrint(file, "light_source {   // Spotlight %s\n", id);
+        ExportPrint(file, "  %s\n", position);
+        ExportPrint(file, "  color  rgb %s\n", colour);
+        ExportPrint(file, "  spotlight\n");
+        ExportPrint(file, "    point_at  %s\n", aim);
+        ExportPrint(file, "    falloff   %.1f  // outer radius (in deg)\n      radius    %.1f  // inner radius\n", outer,
+                    inner);
+        ExportPrint(file, "}\n\n");
+        if (referenced) ExportPrint(file, "object { %s }\n\n", id);
+    } else {
+        if (referenced) ExportPrint(file, "define %s object {\n", id);
+        ExportPrint(file, "spot_light // %s\n", id);
+        ExportPrint(file, "  %s,  // Color\n", colour);
+        ExportPrint(file, "  %s,  // Pos\n", position);
+        ExportPrint(file, "  %s,  // At\n", aim);
+        ExportPrint(file, "  1, %.1f, %.1f\n", inner, outer);
+        if (referenced) ExportPrint(file, "}\n\n\n%s\n", id);
+        ExportPrint(file, "\n\n");
+    }
+    SetDeclared();
+    StatusStep(0);
+}
+
+void AreaLight::ExportLight(std::FILE* file) {
+    if (!IsPovray() && !IsPolyray()) return;
+    Vector origin = WorldPoint(0, 0, 0);
+    Vector axis1 = (countX == 1 ? WorldPoint(0.1, 0, 0) : WorldPoint(2, 0, 0)) - origin;
+    Vector axis2 = WorldPoint(0, 2, 0) - origin;
+    char position[96];
+    char colour[96];
+    PointText(position, sizeof position, origin);
+    ColorText(colour, sizeof colour);
+    const char* id = MakeIdentifier(GetName());
+    bool referenced = ReferenceCount() != 0;
+    if (IsPovray()) {
+        if (referenced) std::fprintf(file, "#declare %s = ", id);
+        ExportPrint(file, "light_source { // %s\n", id);
+        ExportIndent += 2;
+        ExportPrint(file, "%s\n", position);
+        ExportPrint(file, "color  rgb%s\n", colour);
+        ExportPrint(file, "area_light <%.3f, %.3f, %.3f>, <%.3f, %.3f, %.3f>, %d, %d\n", axis1.x, axis1.y, axis1.z,
+                    axis2.x, axis2.y, axis2.z, static_cast<int>(countX), static_cast<int>(countY));
+        ExportPrint(file, "adaptive %d\n", static_cast<int>(adaptive));
+        if (jitter) ExportPrint(file, "jitter\n");
+        ExportIndent -= 2;
+        ExportPrint(file, "}\n");
+        if (referenced) ExportPrint(file, "\n\nobject { %s }\n", id);
+        ExportPrint(file, "\n\n");
+    } else {
+        if (referenced) {
+            ExportPrint(file, "define %s object {\n", id);
+            ExportIndent += 2;
+        }
+        ExportPrint(file, "textured_light { // %s\n", id);
+        ExportIndent += 2;
+        ExportPrint(file, "color  %s\n", colour);
+        ExportPrint(file, "polygon %d, %d, %d, %.2f\n", static_cast<int>(countX), static_cast<int>(countY),
+                    adaptive > 0 ? 1 : 0, jitter ? 0.001 : 0.0);
+        ExportPrint(file, "translate <-0.5,0,-0.5>  // Center on origin\n");
+        ExportPrint(file, "scale     <2,2,2>        // Scale to Unit\n");
+        ExportPrint(file, "rotate    <-90,0,0>      // Turn onto XY\n");
+        ExportPrint(file, "scale     <1,1,0.1>      // Flatten\n");
+        double parts[kDecomposeCount] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        if (!DecomposeMatrix(matrix, parts)) {
+            for (int i = 0; i < kDecomposeCount; ++i) parts[i] = i < 3 ? 1 : 0;
+        }
+        // The split gives the modeller's angles; Polyray turns the other way.
+        const double rotation[3] = {-parts[kRotateX], -parts[kRotateY], -parts[kRotateZ]};
+        ExportPrint(file, "scale <%s, ", FormatDouble(parts[kScaleX]));
+        std::fprintf(file, "%s, ", FormatDouble(parts[kScaleY]));
+        std::fprintf(file, "%s>\n", FormatDouble(parts[kScaleZ]));
+        ExportPrint(file, "rotate <%s, ", FormatDouble(rotation[0]));
+        std::fprintf(file, "%s, ", FormatDouble(rotation[1]));
+        std::fprintf(file, "%s>\n", FormatDouble(rotation[2]));
+        ExportPrint(file, "translate <%s, ", FormatDouble(parts[kTranslateX]));
+        std::fprintf(file, "%s, ", FormatDouble(parts[kTranslateY]));
+        std::fprintf(file, "%s>\n", FormatDouble(parts[kTranslateZ]));
+        ExportIndent -= 2;
+        ExportPrint(file, "}\n");
+        if (referenced) {
+            ExportPrint(file, "}\n\n\n%s\n", id);
+            ExportIndent -= 2;
+        }
+        ExportPrint(file, "\n\n");
+    }
+    SetDeclared();
+    StatusStep(0);
 }

@@ -26,12 +26,21 @@ public:
     int CountLights() override;
     // A light is never crossed.
     bool IntersectSegment(Vector start, Vector end, IntersectionList& hits, bool& startOutside) override;
+    // At its world place; a referenced light as a declaration and one use.
+    void ExportLight(std::FILE* file) override;
+    // Only a declared point light inside a group: the use of its identifier.
+    void ExportBody(std::FILE* file) override;
     virtual int SpareEntry();
 
     void GetColor(float& red, float& green, float& blue) const;
     void SetColor(float red, float green, float blue);
 
 protected:
+    // The world places of the light's own points (the matrix as it is).
+    Vector WorldPoint(double x, double y, double z) const;
+    // "<%.3f, %.3f, %.3f>" of the colour.
+    void ColorText(char* out, size_t size) const;
+
     // The record behind a kind byte the caller may have written already.
     void SaveLight(DataFile& stream, bool withKind);
     // The star's 14 vertices and 7 edges from the given places on.
@@ -62,6 +71,7 @@ public:
     uint16_t GetValue() const { return value; }
     void SetFalloff(float degrees);
     void SetRadius(float degrees);
+    void ExportLight(std::FILE* file) override;
     // The caller rebuilds the wire.
     void SetConeLength(float length) { coneLength = length; }
 
@@ -101,6 +111,7 @@ public:
     }
     void SetAdaptive(int32_t v) { adaptive = v; }
     void SetJitter(bool v) { jitter = v ? 1 : 0; }
+    void ExportLight(std::FILE* file) override;
 
 private:
     int32_t countX = 3;

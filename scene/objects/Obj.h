@@ -99,6 +99,11 @@ public:
     void SetExportable(bool value);
     uint8_t GetFlags() const { return flags; }
 
+    // The frame of a simple primitive's body: the use of its identifier
+    // once declared, else the head (POV-Ray's, or Polyray's object), the
+    // shape lines, the transforms and "}"; then declared and one step.
+    void ExportPrimitive(std::FILE* file, const char* povHead, void (*shape)(Obj& self, std::FILE* file));
+
     Obj* GetBound() const { return bound; }
     // The pointer only: no parent, no name, the previous bound not deleted.
     void SetBound(Obj* value) { bound = value; }

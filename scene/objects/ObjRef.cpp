@@ -1,6 +1,7 @@
 #include "scene/objects/ObjRef.h"
 
 #include <new>
+#include <string>
 
 #include "core/DataFile.h"
 #include "core/Log.h"
@@ -9,6 +10,8 @@
 #include "scene/objects/ObjKind.h"
 #include "scene/objects/ObjectList.h"
 #include "scene/objects/SymbolTable.h"
+#include "scene/export/ExportState.h"
+#include "ui/interaction/Status.h"
 
 namespace {
 
@@ -320,9 +323,30 @@ bool ObjRef::IntersectSegment(Vector start, Vector end, IntersectionList& hits, 
 }
 
 void ObjRef::ExportBody(std::FILE* file) {
-    if (!Usable()) return;
+    Obj* t = Usable();
+    if (!t || (!IsPovray() && !IsPolyray())) return;
     Walk walk(busy);
-    Obj::ExportBody(file);
+    if (IsDeclared()) {
+        ExportDeclaredUse(file, MakeIdentifier(GetName()));
+    } else {
+        // A user-defined object is declared as NAME_Ref.
+        const char* suffix = t->GetKind() == kUserDefined ? "_Ref" : "";
+        std::string own = MakeIdentifier(GetName());
+        std::string other = MakeIdentifier(t->GetName());
+        if (IsPovray()) {
+            ExportPrint(file, "object { // %s->%s\n", own.c_str(), t->GetName());
+            ExportIndent += 2;
+            ExportPrint(file, "%s%s\n", other.c_str(), suffix);
+        } else {
+            ExportPrint(file, *suffix ? "%s%s { // %s \n" : "%s%s { // %s\n", other.c_str(), suffix, GetName());
+            ExportIndent += 2;
+        }
+        ExportTransforms(file);
+        ExportIndent -= 2;
+        ExportPrint(file, "}\n");
+    }
+    SetDeclared();
+    StatusStep(0);
 }
 
 void ObjRef::ExportBound(std::FILE*) {}

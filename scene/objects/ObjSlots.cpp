@@ -1,6 +1,5 @@
-// The operations of the object interface whose bodies the raytracer export
-// and the object browser give. Until they do, a call ends the program as
-// an abstract operation does.
+// The operations of the object interface whose bodies the object browser
+// gives. Until it does, a call ends the program as an abstract operation does.
 #include <cstdlib>
 
 #include "core/Log.h"
@@ -37,32 +36,4 @@ void Obj::DrawBrowserEntry(BaseObj*, Rect) {
 
 int Obj::BrowserHitTest(Point, Obj*&) {
     AbstractOperation("Obj::BrowserHitTest");
-}
-
-void Obj::ExportBody(std::FILE*) {
-    AbstractOperation("Obj::ExportBody");
-}
-
-void Obj::ExportTransforms(std::FILE*) {
-    AbstractOperation("Obj::ExportTransforms");
-}
-
-void Obj::ExportBound(std::FILE*) {
-    AbstractOperation("Obj::ExportBound");
-}
-
-void Obj::ExportLight(std::FILE*) {
-    AbstractOperation("Obj::ExportLight");
-}
-
-int Obj::ExportDeclaration(std::FILE*) {
-    AbstractOperation("Obj::ExportDeclaration");
-}
-
-void TextureRef::ExportTransforms(std::FILE*) {
-    AbstractOperation("TextureRef::ExportTransforms");
-}
-
-void TextureRef::Export(std::FILE*) {
-    AbstractOperation("TextureRef::Export");
 }

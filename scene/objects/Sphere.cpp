@@ -3,6 +3,9 @@
 #include <cmath>
 #include <new>
 
+#include "core/Strings.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/SymbolTable.h"
 #include "core/DataFile.h"
 #include "core/Matrix.h"
 #include "scene/wire/CircleWire.h"
@@ -121,4 +124,10 @@ int32_t Sphere::InstanceCount() {
 
 bool Sphere::WireBuilt() {
     return SphereWire.built;
+}
+
+void Sphere::ExportBody(std::FILE* file) {
+    ExportPrimitive(file, "sphere { // %s\n", [](Obj&, std::FILE* f) {
+        ExportPrint(f, IsPovray() ? "<0,0,0>,1\n" : "sphere <0,0,0>,1\n");
+    });
 }

@@ -16,6 +16,7 @@ public:
     BaseObj* Copy() const override;
     void Save(DataFile& stream) override;
     void InitWire() override;
+    void ExportBody(std::FILE* file) override;
     // A point on the surface is inside; value is x² + y² + z² - 1.
     void GetInside(Vector point, int& side, double& value) override;
     // A start on the surface counts as outside.

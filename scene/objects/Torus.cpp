@@ -3,6 +3,9 @@
 #include <cmath>
 #include <new>
 
+#include "core/Strings.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/SymbolTable.h"
 #include "core/DataFile.h"
 #include "core/Matrix.h"
 #include "scene/wire/CircleWire.h"
@@ -81,4 +84,18 @@ void Torus::GetInside(Vector point, int& side, double&) {
     double r2 = point.x * point.x + point.y * point.y;
     double f = Sqr(r2 + point.z * point.z + major * major - minor * minor) - 4 * major * major * r2;
     side = f <= 0 ? -1 : 1;
+}
+
+void Torus::ExportBody(std::FILE* file) {
+    ExportPrimitive(file, "torus { // %s\n", [](Obj& self, std::FILE* f) {
+        const Torus& torus = static_cast<Torus&>(self);
+        double major = (torus.GetOuterRadius() + torus.GetInnerRadius()) / 2;
+        double minor = (torus.GetOuterRadius() - torus.GetInnerRadius()) / 2;
+        if (IsPovray()) {
+            ExportPrint(f, "%s, ", FormatDouble(major));
+            std::fprintf(f, "%s  rotate -x*90\n", FormatDouble(minor));
+        } else {
+            ExportPrint(f, "torus %.3f, %.3f, <0,0,0>, <0,0,1>    // Major, minor radius\n", major, minor);
+        }
+    });
 }

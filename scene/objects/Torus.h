@@ -16,6 +16,7 @@ public:
     // The inner radius first.
     void Save(DataFile& stream) override;
     void InitWire() override;
+    void ExportBody(std::FILE* file) override;
     void GetInside(Vector point, int& side, double& value) override;
 
     double GetOuterRadius() const { return outerRadius; }

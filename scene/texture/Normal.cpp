@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "scene/export/ExportState.h"
 #include "core/DataFile.h"
 #include "scene/texture/Pigment.h"
 
@@ -182,7 +183,7 @@ bool BumpMapNormal::Save(DataFile& stream) const {
 bool BumpMapNormal::WritePOV(int i, const Normal& d, std::FILE* file) const {
     const char* name = fileName.GetText();
     std::fprintf(file, "%*cnormal {\n%*cbump_map {\n%*c", i, ' ', i + 2, ' ', i + 4, ' ');
-    std::fprintf(file, "%s\"%s\"\n", ImageFormatWord(name), name ? name : "");
+    std::fprintf(file, "%s\"%s\"\n", ImageFormatWord(name), ExportImageName(name));
     std::fprintf(file, "%*cbump_size %.3f\n", i + 4, ' ', amount);
     std::fprintf(file, useIndex ? "%*cuse_index\n" : "%*cuse_color\n", i + 4, ' ');
     if (once) std::fprintf(file, "%*conce\n", i + 4, ' ');
@@ -202,8 +203,8 @@ bool BumpMapNormal::WritePOV(int i, const Normal& d, std::FILE* file) const {
 
 bool BumpMapNormal::WritePolyray(int i, const Normal&, std::FILE* file) const {
     const char* name = fileName.GetText();
-    char a[DataFile::kStrnSize + 16];
-    std::snprintf(a, sizeof a, "image(\"%s\"), ", name ? name : "");
+    char a[dos::kMaxPath + 16];
+    std::snprintf(a, sizeof a, "image(\"%s\"), ", ExportImageName(name));
     char b[48];
     std::snprintf(b, sizeof b, ", %.5f", amount);
     switch (mapType) {

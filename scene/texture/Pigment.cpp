@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "scene/export/ExportState.h"
 #include "core/DataFile.h"
 
 const char PigmentKindNamesPOV[17][12] = {
@@ -540,7 +541,7 @@ bool ImageMapPigment::Load(DataFile& stream) {
 bool ImageMapPigment::WritePOV(int i, const Pigment& d, std::FILE* file) const {
     const char* name = TextOrEmpty(fileName.GetText());
     std::fprintf(file, "%*cpigment {\n%*cimage_map {\n%*c", i, ' ', i + 2, ' ', i + 4, ' ');
-    std::fprintf(file, "%s\"%s\"\n", ImageFormatWord(fileName.GetText()), name);
+    std::fprintf(file, "%s\"%s\"\n", ImageFormatWord(fileName.GetText()), ExportImageName(name));
     if (once) std::fprintf(file, "%*conce\n", i + 4, ' ');
     std::fprintf(file, "%*cmap_type %d  // %s\n", i + 4, ' ', mapType, MaterialMapTypeName(mapType));
     if (useFilter) {

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "scene/export/ExportState.h"
 #include "core/DataFile.h"
 #include "core/Log.h"
 #include "scene/texture/Finish.h"
@@ -478,7 +479,7 @@ bool Texture::WritePOV(int i, std::FILE* file) const {
             const MaterialMapInfo& info = materialMap ? *materialMap : none;
             std::fprintf(file, "%*cmaterial_map {\n%*c", i + 2, ' ', i + 4, ' ');
             std::fprintf(file, "%s", ImageFormatWord(info.GetFileName()));
-            std::fprintf(file, "\"%s\"\n", TextOrEmpty(info.GetFileName()));
+            std::fprintf(file, "\"%s\"\n", ExportImageName(info.GetFileName()));
             if (info.GetOnce()) std::fprintf(file, "%*conce\n", i + 4, ' ');
             std::fprintf(file, "%*cmap_type %d  // %s\n", i + 4, ' ', static_cast<int>(info.GetMapType()),
                          MaterialMapTypeName(info.GetMapType()));
@@ -555,7 +556,7 @@ bool Texture::WritePolyray(int i, std::FILE* file) const {
         case kMaterialMap: {
             const char* image = materialMap ? materialMap->GetFileName() : nullptr;
             std::fprintf(file, "%*cindexed\n%*cindexed_map(image(\"%s\"), <x, 0, y>, 1),\n", i + 2, ' ', i + 4, ' ',
-                         TextOrEmpty(image));
+                         ExportImageName(image));
             std::fprintf(file, "\n%*c// Textures for each color index follow\n", i + 4, ' ');
             std::fprintf(file, "\n%*ctexture_map(\n", i + 4, ' ');
             auto entries = [&](const Texture* first) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "scene/export/ExportState.h"
 #include "core/DataFile.h"
 #include "scene/objects/SceneGlobals.h"
 
@@ -352,8 +353,8 @@ bool TextureBody::WritePolyray(int i, std::FILE* file) const {
         case Pigment::kImageMapClass: {
             const auto* image = static_cast<const ImageMapPigment*>(pigment);
             const char* name = image->GetFileName();
-            char a[DataFile::kStrnSize + 16];
-            std::snprintf(a, sizeof a, "image(\"%s\"), ", name ? name : "");
+            char a[dos::kMaxPath + 16];
+            std::snprintf(a, sizeof a, "image(\"%s\"), ", ExportImageName(name));
             const char* b = image->GetOnce() ? "" : ", 1";
             std::fprintf(file, "%*cspecial surface {\n", i, ' ');
             std::fprintf(file, "%*c  color ", i, ' ');

@@ -4,6 +4,9 @@
 #include <new>
 
 #include "core/Matrix.h"
+#include "core/Strings.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/SymbolTable.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/texture/Pigment.h"
 #include "scene/texture/Texture.h"
@@ -414,4 +417,95 @@ void TextureRef::UpdateWire(BaseObj* selected, bool withTextureSymbol) {
 
 int TextureRef::CountExportSteps() {
     return 0;
+}
+
+// ---- Export -----------------------------------------------------------------------------
+
+void TextureRef::ExportTransforms(std::FILE* file) {
+    double sx = scale[0], sy = scale[1], sz = scale[2];
+    double rx = -static_cast<double>(rotate[0]), ry = -static_cast<double>(rotate[1]),
+           rz = -static_cast<double>(rotate[2]);
+    bool scaled = sx != 1 || sy != 1 || sz != 1;
+    bool rotated = rotate[0] != 0 || rotate[1] != 0 || rotate[2] != 0;
+    bool moved = translate.x != 0 || translate.y != 0 || translate.z != 0;
+    if (IsPovray()) {
+        if (scaled) {
+            if (sx == sy && sy == sz) {
+                ExportPrint(file, "scale %s\n", FormatDouble(sx));
+            } else {
+                ExportPrint(file, "scale <%s, ", FormatDouble(sx));
+                std::fprintf(file, "%s, ", FormatDouble(sy));
+                std::fprintf(file, "%s>\n", FormatDouble(sz));
+            }
+        }
+        if (rotated) {
+            bool onlyX = rotate[0] != 0 && rotate[1] == 0 && rotate[2] == 0;
+            bool onlyY = rotate[0] == 0 && rotate[1] != 0 && rotate[2] == 0;
+            bool onlyZ = rotate[0] == 0 && rotate[1] == 0 && rotate[2] != 0;
+            if (onlyX) {
+                ExportPrint(file, "rotate %s*x\n", FormatDouble(rx));
+            } else if (onlyY) {
+                ExportPrint(file, "rotate %s*y\n", FormatDouble(ry));
+            } else if (onlyZ) {
+                ExportPrint(file, "rotate %s*z\n", FormatDouble(rz));
+            } else {
+                ExportPrint(file, "rotate <%s, ", FormatDouble(rx));
+                std::fprintf(file, "%s, ", FormatDouble(ry));
+                std::fprintf(file, "%s>\n", FormatDouble(rz));
+            }
+        }
+        if (moved) std::fprintf(file, "  translate <%f, %f, %f>\n", translate.x, translate.y, translate.z);
+    } else if (IsPolyray()) {
+        if (scaled) ExportPrint(file, "scale <%f, %f, %f>\n", sx, sy, sz);
+        if (rotated) ExportPrint(file, "rotate <%f, %f, %f>\n", rx, ry, rz);
+        if (moved) ExportPrint(file, "translate <%f, %f, %f>\n", translate.x, translate.y, translate.z);
+    }
+}
+
+void TextureRef::Export(std::FILE* file) {
+    // A symbol whose texture was not found has nothing to name.
+    if (!texture) return;
+    if (IsPovray()) {
+        ExportPrint(file, "texture {\n");
+        ExportIndent += 2;
+        ExportPrint(file, "%s\n", MakeIdentifier(texture->GetName()));
+        ExportTransforms(file);
+        ExportIndent -= 2;
+        ExportPrint(file, "}\n");
+        return;
+    }
+    if (!IsPolyray()) return;
+    ExportPrint(file, "%s\n", MakeIdentifier(texture->GetName()));
+    bool neutral = scale[0] == 1 && scale[1] == 1 && scale[2] == 1 && rotate[0] == 0 && rotate[1] == 0 &&
+                   rotate[2] == 0 && translate.x == 0 && translate.y == 0 && translate.z == 0;
+    if (neutral && TextureLocal) return;
+    ExportPrint(file, "{\n");
+    ExportIndent += 2;
+    ExportTransforms(file);
+    BaseObj* owner = GetParent();
+    if (!TextureLocal && owner) {
+        double t[3], r[3], s[3];
+        owner->GetTranslate(t[0], t[1], t[2]);
+        owner->GetRotate(r[0], r[1], r[2]);
+        owner->GetScale(s[0], s[1], s[2]);
+        bool headed = false;
+        auto head = [&] {
+            if (!headed) ExportPrint(file, "// Transform to global space\n");
+            headed = true;
+        };
+        if (t[0] != 0 || t[1] != 0 || t[2] != 0) {
+            head();
+            ExportPrint(file, "translate <%f, %f, %f>\n", -t[0], -t[1], -t[2]);
+        }
+        if (r[0] != 0 || r[1] != 0 || r[2] != 0) {
+            head();
+            ExportPrint(file, "rotate <%f, %f, %f>\n", r[0], r[1], r[2]);
+        }
+        if (s[0] != 1 || s[1] != 1 || s[2] != 1) {
+            head();
+            ExportPrint(file, "scale <1/%f, 1/%f, 1/%f>\n", s[0], s[1], s[2]);
+        }
+    }
+    ExportIndent -= 2;
+    ExportPrint(file, "}\n");
 }

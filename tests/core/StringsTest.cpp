@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
+#include <vector>
 #include <string>
 
 #include "core/List.h"
@@ -184,6 +188,34 @@ TEST(NumberTest, FormatDouble) {
     EXPECT_STREQ(FormatDouble(2.5), "2.5");
     EXPECT_STREQ(FormatDouble(-0.000001), "-0.000001");
     EXPECT_EQ(std::strlen(FormatDouble(1e300, 6, 2000)), 511u);
+}
+
+// The number texts are printf's "%.*f" to the byte, zeros cut as above:
+// halfway cases, negative zeros, huge and tiny values, NaN and infinity.
+TEST(NumberTest, FormatDoubleGivesPrintfsBytes) {
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0.0,    -0.0,     0.5,      1.5,      2.5,     0.125,   -0.0000005, 0.0000005,
+                                  1e-300, 123.456,  1e22,     1e300,    -1e308,  1.0 / 3, 2.675,     1e15 + 0.3,
+                                  NAN,    INFINITY, -INFINITY, 4.35,    0.0001235, 9.9999995};
+    for (int i = 0; i < 3000; ++i) {
+        uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+        values.push_back(std::ldexp(double(random() % 2000000) - 1000000, -int(random() % 40)));
+    }
+    for (double v : values) {
+        for (int precision : {0, 1, 3, 4, 5, 6, 10}) {
+            char expected[600];
+            std::snprintf(expected, sizeof expected, "%.*f", precision, v);
+            size_t n = std::strlen(expected);
+            if (std::strchr(expected, '.')) {
+                while (n > 0 && expected[n - 1] == '0' && expected[n - 2] != '.') --n;
+                expected[n] = 0;
+            }
+            ASSERT_STREQ(FormatDouble(v, precision), expected) << precision;
+        }
+    }
 }
 
 TEST(NameListTest, FindsAddsAndRemovesByName) {

@@ -100,8 +100,20 @@ TEST_F(CommandRaytracerTest, Pitrace) {
     EXPECT_EQ(Run("pitrace SCENE -W -x320 -y200"), 1);
     EXPECT_NE(err.find("Polyray is not installed"), std::string::npos);
     setenv("POLYRAY", dir.Host("fake/polyray").c_str(), 1);
+    // Polyray is handed the scene file N.PI, as the directory holds it.
     EXPECT_EQ(Run("pitrace SCENE -W -x320 -y200"), 3);
-    EXPECT_EQ(dir.Read("polyray.args"), "SCENE -W -x320 -y200\n");
+    EXPECT_EQ(dir.Read("polyray.args"), "SCENE.PI -W -x320 -y200\n");
+    dir.Write("scene.pi", "// the scene\n");
+    EXPECT_EQ(Run("pitrace SCENE -z10 20"), 3);
+    EXPECT_EQ(dir.Read("polyray.args"), "scene.pi -z10 20\n");
+}
+
+// POV-Ray reads a blank or ';' in its options as the end of a name or a
+// comment: such names reach it in double quotes.
+TEST_F(CommandRaytracerTest, NamesThatAreNotPlainReachPovRayQuoted) {
+    dir.Write("My Scene.pov", "// the scene\n");
+    EXPECT_EQ(Run("povtrace \"My Scene\""), 7);
+    EXPECT_EQ(dir.Read("povray.args"), "+MV2.2\n-D\n+I\"My Scene.pov\"\n+O\"My Scene.tga\"\n+FT\n");
 }
 
 }  // namespace

@@ -483,12 +483,11 @@ TEST_F(ObjTest, FlagsKeepTheirOtherBits) {
     EXPECT_EQ(obj.AsObj(), &obj);
 }
 
-TEST_F(ObjTest, OperationsOfOtherSubsystemsEndAsAbstractOnes) {
+TEST_F(ObjTest, BrowserOperationsEndAsAbstractOnes) {
     Obj obj(1);
-    EXPECT_EXIT(obj.ExportBody(stdout), testing::ExitedWithCode(6), "");
-    EXPECT_NE(Log().find("OBJECT: Abstract operation Obj::ExportBody called"), std::string::npos) << Log();
     Rect clip;
     EXPECT_EXIT(obj.DrawBrowserBox(nullptr, clip), testing::ExitedWithCode(6), "");
+    EXPECT_NE(Log().find("OBJECT: Abstract operation Obj::DrawBrowserBox called"), std::string::npos) << Log();
 }
 
 }  // namespace

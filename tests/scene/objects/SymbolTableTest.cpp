@@ -116,11 +116,24 @@ TEST_F(SymbolTableTest, MakeIdentifierReplacesTheCharactersIdentifiersCannotHold
         {"a b", "a_b"},
         {"+-\\/#!$&?.*", "PM__HXDAQds"},
         {"Az09_zZ", "Az09_zZ"},
-        {"", ""},
+        // What no raytracer takes in a name becomes '_'; an identifier
+        // starts with a letter or '_' and is no keyword (case counts).
+        {"", "_"},
+        {"a;b`c\"d", "a_b_c_d"},
+        {"\x8E" "berall", "_berall"},
+        {"2cube", "_2cube"},
+        {"box", "_box"},
+        {"Box", "Box"},
+        {"red", "_red"},
+        {"x", "_x"},
+        {"pi", "_pi"},
+        {"boxes", "boxes"},
     };
     for (const Case& c : cases) EXPECT_STREQ(MakeIdentifier(c.name), c.expected) << c.name;
     std::string longName(150, 'x');
     EXPECT_EQ(std::string(MakeIdentifier(longName.c_str())), std::string(99, 'x'));
+    std::string longDigits = "1" + std::string(150, 'x');
+    EXPECT_EQ(std::string(MakeIdentifier(longDigits.c_str())), "_1" + std::string(97, 'x'));
 }
 
 TEST_F(SymbolTableTest, KindNamesAreBoundedAndOtherBytesAreIllegal) {

@@ -1,0 +1,166 @@
+// The export operations every object shares: its modifiers (texture, bound,
+// shadow and transform) and the declaration of a referenced object.
+#include <cstdio>
+#include <cstring>
+
+#include "core/Strings.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/Obj.h"
+#include "scene/objects/ObjKind.h"
+#include "scene/objects/SymbolTable.h"
+#include "scene/texture/TextureSymbol.h"
+#include "ui/interaction/Status.h"
+
+namespace {
+
+// "<x, " through the printer, the rest plain: each number is its own piece.
+// Put together first: one write for the line.
+void WriteVector(std::FILE* file, const char* head, double x, double y, double z) {
+    char line[1600];
+    size_t n = 0;
+    auto add = [&](const char* text) {
+        size_t length = std::strlen(text);
+        if (length > sizeof line - 1 - n) length = sizeof line - 1 - n;
+        std::memcpy(line + n, text, length);
+        n += length;
+    };
+    add(head);
+    add("<");
+    add(FormatDouble(x));
+    add(", ");
+    add(FormatDouble(y));
+    add(", ");
+    add(FormatDouble(z));
+    add(">\n");
+    line[n] = 0;
+    ExportPrint(file, "%s", line);
+}
+
+// The form with one axis when only that value is set, else the vector.
+void WriteAxisOrVector(std::FILE* file, const char* head, double x, double y, double z, double rx, double ry,
+                       double rz) {
+    if (rx != 0 && ry == 0 && rz == 0) {
+        ExportPrint(file, "%s%s*x\n", head, FormatDouble(x));
+    } else if (rx == 0 && ry != 0 && rz == 0) {
+        ExportPrint(file, "%s%s*y\n", head, FormatDouble(y));
+    } else if (rx == 0 && ry == 0 && rz != 0) {
+        ExportPrint(file, "%s%s*z\n", head, FormatDouble(z));
+    } else {
+        WriteVector(file, head, x, y, z);
+    }
+}
+
+bool IsInlineKind(uint8_t kind) {
+    switch (kind) {
+        case kCube:
+        case kSphere:
+        case kCylinder:
+        case kCone:
+        case kTorus:
+        case kPlane:
+        case kDisc:
+        case kObjRef: return true;
+        default: return false;
+    }
+}
+
+bool IsLightKind(uint8_t kind) {
+    return kind == kLight || kind == kSpotLight || kind == kAreaLight;
+}
+
+}  // namespace
+
+void Obj::ExportBody(std::FILE* file) {
+    if (IsPovray() || IsPolyray()) ExportTransforms(file);
+}
+
+void Obj::ExportTransforms(std::FILE* file) {
+    double sx = scale[0], sy = scale[1], sz = scale[2];
+    double rx = rotate[0], ry = rotate[1], rz = rotate[2];
+    double tx = translate.x, ty = translate.y, tz = translate.z;
+    bool scaled = sx != 1 || sy != 1 || sz != 1;
+    bool rotated = rx != 0 || ry != 0 || rz != 0;
+    bool moved = tx != 0 || ty != 0 || tz != 0;
+    if (IsPovray()) {
+        if (GetTextureMode() == kTextureLocal && textureRef) textureRef->Export(file);
+        if (bound) {
+            ExportPrint(file, "bounded_by { // %s\n", MakeIdentifier(bound->GetName()));
+            ExportIndent += 2;
+            bound->ExportBody(file);
+            ExportIndent -= 2;
+            ExportPrint(file, "}\n");
+        }
+        if (GetNoShadow()) ExportPrint(file, "no_shadow\n");
+        if (scaled) {
+            if (sx == sy && sy == sz) {
+                ExportPrint(file, "scale %s\n", FormatDouble(sx));
+            } else {
+                WriteVector(file, "scale ", sx, sy, sz);
+            }
+        }
+        if (rotated) WriteAxisOrVector(file, "rotate ", -rx, -ry, -rz, rx, ry, rz);
+        if (moved) WriteAxisOrVector(file, "translate  ", tx, ty, tz, tx, ty, tz);
+        if (GetTextureMode() == kTextureGlobal && textureRef) textureRef->Export(file);
+        return;
+    }
+    if (!IsPolyray()) return;
+    // WORLD leaves the note of the object before.
+    if (GetTextureMode() == kTextureLocal) TextureLocal = 1;
+    if (GetTextureMode() == kTextureGlobal) TextureLocal = 0;
+    if (textureRef) textureRef->Export(file);
+    if (bound) {
+        ExportPrint(file, "bounding_box // %s\n", MakeIdentifier(bound->GetName()));
+        ExportIndent += 2;
+        bound->ExportBound(file);
+        ExportIndent -= 2;
+    }
+    if (GetNoShadow()) ExportPrint(file, "shading_flags 22  // no cast_shadow\n");
+    if (scaled) WriteVector(file, "scale ", sx, sy, sz);
+    if (rotated) WriteVector(file, "rotate ", -rx, -ry, -rz);
+    if (moved) WriteVector(file, "translate  ", tx, ty, tz);
+}
+
+void Obj::ExportBound(std::FILE*) {}
+
+void Obj::ExportLight(std::FILE*) {}
+
+int Obj::ExportDeclaration(std::FILE* file) {
+    if (ReferenceCount() == 0 || IsDeclared()) return 0;
+    if (!IsPovray() && !IsPolyray()) return 0;
+    const char* id = MakeIdentifier(GetName());
+    if (IsInlineKind(kind)) {
+        if (IsPovray()) {
+            std::fprintf(file, "#declare %s = object {\n", id);
+        } else {
+            std::fprintf(file, "define %s\nobject {\n", id);
+        }
+        ExportIndent += 2;
+        ExportBody(file);
+        ExportIndent -= 2;
+        ExportPrint(file, "}\n");
+    } else if (!IsLightKind(kind)) {
+        if (!GetParent()) std::fprintf(file, IsPovray() ? "#declare %s = " : "define %s\n", id);
+        ExportBody(file);
+    }
+    SetDeclared();
+    return 1;
+}
+
+// The shared frame of the simple primitives: a declared one is used by its
+// identifier; else the head, the shape, the transforms and the closing line.
+void Obj::ExportPrimitive(std::FILE* file, const char* povHead, void (*shape)(Obj& self, std::FILE* file)) {
+    if (!IsPovray() && !IsPolyray()) return;
+    const char* id = MakeIdentifier(GetName());
+    if (IsDeclared()) {
+        ExportDeclaredUse(file, id);
+    } else {
+        ExportPrint(file, IsPovray() ? povHead : "object { // %s\n", id);
+        ExportIndent += 2;
+        shape(*this, file);
+        Obj::ExportBody(file);
+        ExportIndent -= 2;
+        ExportPrint(file, "}\n");
+    }
+    SetDeclared();
+    StatusStep(0);
+}

@@ -1,0 +1,117 @@
+// Exported scenes rendered by their own GO.BAT, run by the command
+// interpreter in the export directory: POV-Ray for real, Polyray by a
+// stand-in that lists its arguments.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Screenshot.h"
+#include "tests/export/ExportTestSupport.h"
+
+namespace {
+
+using exporttest::ExportTest;
+
+class ExportRenderTest : public ExportTest {
+protected:
+    void TearDown() override {
+        unsetenv("POLYRAY");
+        ExportTest::TearDown();
+    }
+
+    // A Targa picture of POV-Ray (uncompressed true colour) as 0xRRGGBB rows
+    // from the top.
+    static bool ReadTarga(const std::string& bytes, std::vector<uint32_t>* pixels, int* width, int* height) {
+        if (bytes.size() < 18 || bytes[2] != 2) return false;
+        auto u8 = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+        *width = u8(12) | u8(13) << 8;
+        *height = u8(14) | u8(15) << 8;
+        const int depth = u8(16) / 8;
+        const bool topFirst = (u8(17) & 0x20) != 0;
+        const size_t start = 18 + u8(0);
+        if (depth < 3 || bytes.size() < start + size_t(*width) * *height * depth) return false;
+        pixels->assign(size_t(*width) * *height, 0);
+        for (int y = 0; y < *height; ++y) {
+            const int row = topFirst ? y : *height - 1 - y;
+            for (int x = 0; x < *width; ++x) {
+                const size_t p = start + (size_t(row) * *width + x) * depth;
+                (*pixels)[size_t(y) * *width + x] = uint32_t(u8(p + 2)) << 16 | uint32_t(u8(p + 1)) << 8 | u8(p);
+            }
+        }
+        return true;
+    }
+
+    void BuildSmallScene() {
+        auto* ball = Add(new Sphere(1), "Ball");
+        ball->SetTranslate(Vector(0, 0, 1));
+        auto* lamp = Add(new Light(2), "Lamp");
+        lamp->SetTranslate(Vector(4, -6, 8));
+        auto* camera = new Camera();
+        camera->SetName("Cam");
+        SceneCameras.Add(camera);
+    }
+};
+
+TEST_F(ExportRenderTest, TheShowcaseRendersAt320x240) {
+    BuildShowcase();
+    ASSERT_TRUE(Export());
+    ExpectGoBatRenders("SCENE", "");
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadTarga(Out("SCENE.tga"), &pixels, &width, &height));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    // Not one colour: the objects show.
+    size_t differing = 0;
+    for (uint32_t p : pixels) differing += p != pixels[0];
+    EXPECT_GT(differing, pixels.size() / 10);
+    const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
+    std::filesystem::create_directories(screens);
+    EXPECT_TRUE(pc::WritePixelsPng((screens / "export-showcase.png").string().c_str(), pixels.data(), width, height));
+}
+
+TEST_F(ExportRenderTest, AnEmptySceneRenders) {
+    ASSERT_TRUE(Export());
+    ExpectGoBatRenders("SCENE");
+}
+
+TEST_F(ExportRenderTest, ARenderRegionAndAntialiasingRender) {
+    BuildShowcase();
+    settings.region[0] = 250;
+    settings.region[1] = 100;
+    settings.region[2] = 800;
+    settings.region[3] = 900;
+    settings.antialias = 0.3;
+    settings.jitterAmount = 0.5;
+    settings.jitterDepth = 2;
+    ASSERT_TRUE(Export());
+    ExpectGoBatRenders("SCENE");
+}
+
+TEST_F(ExportRenderTest, SceneNamesThatAreNotPlainRender) {
+    BuildSmallScene();
+    for (const std::string name : {"SCENE", "My Scene", "a;b$c`d", "100%"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Export(name + ".MDL"));
+        ExpectGoBatRenders(name);
+    }
+    EXPECT_NE(Out("GO.BAT").find("call povtrace \"100%%\" ZOBRAPOV.DEF %1 %2 %3 %4\n"), std::string::npos);
+}
+
+TEST_F(ExportRenderTest, PolyrayGoBatHandsItsSwitchesOn) {
+    BuildSmallScene();
+    dir.WriteProgram("fake/polyray", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > polyray.args\n");
+    setenv("POLYRAY", dir.Host("fake/polyray").c_str(), 1);
+    UsePolyray();
+    settings.pauseAfter = true;
+    settings.continueTrace = true;
+    settings.region[3] = 500;
+    ASSERT_TRUE(Export("My Scene.MDL"));
+    EXPECT_EQ(RunGoBat("-q extra", nullptr), 0);
+    EXPECT_EQ(Out("polyray.args"), "My Scene.PI\n-W\n-R\n-z120\n240\n-q\nextra\n");
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The export tests' screen, scratch home, export directories and settings,
+// golden files, and the run of a written GO.BAT by the command interpreter.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/Matrix.h"
+#include "export/ExportScene.h"
+#include "platform/Dos.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/Camera.h"
+#include "scene/objects/Cone.h"
+#include "scene/objects/Cube.h"
+#include "scene/objects/Cylinder.h"
+#include "scene/objects/Disc.h"
+#include "scene/objects/Light.h"
+#include "scene/objects/ObjRef.h"
+#include "scene/objects/Sphere.h"
+#include "scene/objects/Torus.h"
+#include "scene/texture/Normal.h"
+#include "scene/texture/Pigment.h"
+#include "scene/texture/TextureSymbol.h"
+#include "scene/objects/ObjectList.h"
+#include "scene/objects/SceneGlobals.h"
+#include "scene/objects/SymbolTable.h"
+#include "scene/texture/Texture.h"
+#include "tests/scene/TextureTestSupport.h"
+#include "tests/ui/WidgetTestSupport.h"
+
+namespace exporttest {
+
+inline std::string GoldenPath(const std::string& name) {
+    return std::string(ZOBRA_SOURCE_DIR) + "/tests/export/golden/" + name;
+}
+
+// The text against tests/export/golden/NAME; ZOBRA_UPDATE_GOLDEN=1 writes it.
+inline void ExpectGolden(const std::string& actual, const std::string& name) {
+    const std::string path = GoldenPath(name);
+    if (const char* update = std::getenv("ZOBRA_UPDATE_GOLDEN"); update && *update == '1') {
+        std::ofstream(path, std::ios::binary) << actual;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden file " << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(actual, golden.str()) << name;
+}
+
+class ExportTest : public uitest::WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        Start();
+        std::snprintf(TextureListPath, sizeof TextureListPath, "%s",
+                      dos::ToDosPath(std::string(ZOBRA_SOURCE_DIR) + "/data/ZBRTXTR.LST").c_str());
+        ExportTarget = kExportPovray;
+        ExportIndent = 0;
+        TextureLocal = 1;
+        dir.MakeDir("POV");
+        dir.MakeDir("PLY");
+        povDir = dir.Dos("POV") + "\\";
+        plyDir = dir.Dos("PLY") + "\\";
+        iniPath = dir.Dos("ZOBRA.INI");
+        settings.printPathPov = povDir.c_str();
+        settings.printPathPolyray = plyDir.c_str();
+        settings.iniPath = iniPath.c_str();
+        settings.cameras = &SceneCameras;
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("COMSPEC");
+    }
+    void TearDown() override {
+        // The cameras first: their links point at objects.
+        SceneCameras.Clear();
+        while (BaseObj* o = ObjectList.GetFirst()) ObjectList.Delete(o);
+        SceneTextures.Clear();
+        while (ListNode* n = SymbolTable.GetFirst()) SymbolTable.Delete(n);
+        ExportTarget = kExportPovray;
+        ExportDirectory[0] = 0;
+        TextureListPath[0] = 0;
+        WidgetTest::TearDown();
+    }
+
+    void UsePolyray() { ExportTarget = kExportPolyray; }
+    const std::string& OutDir() const { return ExportTarget == kExportPolyray ? plyDir : povDir; }
+    std::string OutHost(const std::string& name) const {
+        return dir.Host((ExportTarget == kExportPolyray ? "PLY/" : "POV/") + name);
+    }
+    std::string Out(const std::string& name) const {
+        std::ifstream in(OutHost(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool OutExists(const std::string& name) const { return std::filesystem::exists(OutHost(name)); }
+    void PutOut(const std::string& name, const std::string& bytes) const {
+        std::ofstream(OutHost(name), std::ios::binary) << bytes;
+    }
+
+    // The export of a scene named `sceneName`; `script` answers the boxes.
+    bool Export(const std::string& sceneName = "SCENE.MDL", const std::string& script = "") {
+        bool result = false;
+        const std::string path = dir.DosDir() + sceneName;
+        if (script.empty()) {
+            result = ExportScene(settings, path.c_str());
+        } else {
+            WithScript(script, [&] { result = ExportScene(settings, path.c_str()); });
+        }
+        return result;
+    }
+
+    // The scratch directory's host path as <SCRATCH>, so that golden texts
+    // hold no name of one run.
+    std::string Portable(std::string text) const {
+        const std::string host = dir.Host();
+        for (size_t at; (at = text.find(host)) != std::string::npos;) text.replace(at, host.size(), "<SCRATCH>");
+        return text;
+    }
+
+    // Runs GO.BAT through the command interpreter in the export directory,
+    // with bin/ on the path; answers the status and puts the output in `output`.
+    int RunGoBat(const std::string& arguments, std::string* output) {
+        const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (std::string(ZOBRA_SOURCE_DIR) + "/bin:" + oldPath).c_str(), 1);
+        char before[dos::kMaxPath];
+        dos::GetCwd(before, sizeof before);
+        dos::ChDir(OutDir().c_str());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        dos::EchoToTextScreen(false);
+        int status = dos::RunCommand(("GO.BAT " + arguments).c_str());
+        dos::EchoToTextScreen(true);
+        std::string out = testing::internal::GetCapturedStdout();
+        out += testing::internal::GetCapturedStderr();
+        dos::ChDir(before);
+        setenv("PATH", oldPath.c_str(), 1);
+        if (output) *output = out;
+        return status;
+    }
+
+    // GO.BAT renders the exported scene with the real POV-Ray, without error.
+    void ExpectGoBatRenders(const std::string& baseName, const std::string& size = "+w64 +h48") {
+        ASSERT_EQ(std::system("command -v povray >/dev/null 2>&1"), 0) << "povray is not installed";
+        std::string output;
+        EXPECT_EQ(RunGoBat(size, &output), 0) << output << "\n" << Out(baseName + ".POV");
+        EXPECT_EQ(output.find("Error"), std::string::npos) << output << "\n" << Out(baseName + ".POV");
+        EXPECT_EQ(output.find("error:"), std::string::npos) << output;
+        EXPECT_GT(Out(baseName + ".tga").size(), 18u) << output;
+    }
+
+
+    // Appends an object to the scene under a name.
+    template <class T>
+    T* Add(T* object, const char* name) {
+        object->SetName(name);
+        ObjectList.Append(object);
+        return object;
+    }
+
+    // Every primitive and light, three linked cameras, every texture kind on
+    // LOCAL, GLOBAL and WORLD symbols, image maps by a DOS path and by a
+    // bare name of another case, references, a bound and no shadow.
+    void BuildShowcase() {
+        dir.Write("maps/wood.tga", scenetest::PaletteTarga());
+        PutOut("index.tga", scenetest::PaletteTarga());
+        const std::string woodPath = dir.Dos("MAPS\\WOOD.TGA");
+
+        auto solid = [](const char* name, double r, double g, double b, float filter = 0) {
+            Texture* t = scenetest::Plain(name);
+            auto* pigment = static_cast<SolidPigment*>(t->GetPigment());
+            pigment->GetColor().SetRGB(Vector(r, g, b));
+            pigment->GetColor().SetFilter(filter);
+            return t;
+        };
+        Texture* red = solid("Red", 0.9, 0.1, 0.1);
+        Texture* checks = scenetest::Plain("Checks", Pigment::kChecker);
+        Texture* floor = scenetest::Plain("Floor tiles", Pigment::kHexagon);
+        Texture* layered = scenetest::Node(Texture::kLayered, "Layers",
+                                           {scenetest::Plain("Base", Pigment::kMarble), solid("Top", 0.2, 0.4, 1.0, 0.7f)});
+        Texture* tiles = scenetest::Tiled("Tiles", scenetest::Plain("T1", Pigment::kWood), solid("T2", 1, 0.8, 0.2));
+        Texture* map = scenetest::Node(Texture::kMaterialMap, "Map",
+                                       {solid("E0", 0.2, 0.9, 0.3), scenetest::Plain("E1", Pigment::kBozo)});
+        map->GetMaterialMapInfo()->SetFileName("INDEX.TGA");
+        Texture* picture = scenetest::Plain("Picture", Pigment::kImageMap);
+        static_cast<ImageMapPigment*>(picture->GetPigment())->SetFileName(woodPath.c_str());
+        Texture* bumpy = solid("Bumpy", 0.9, 0.9, 0.2);
+        delete bumpy->GetNormal();
+        bumpy->SetNormal(Texture::NewNormal(Normal::kBumps));
+        for (Texture* t : {red, checks, floor, layered, tiles, map, picture, bumpy}) SceneTextures.Append(t);
+
+        auto* cube = Add(new Cube(1), "Cube");
+        cube->SetScale(Vector(0.6, 0.6, 0.6));
+        cube->SetTranslate(Vector(-3, 0, 0.6));
+        cube->SetTexture(red);
+        auto* sphere = Add(new Sphere(2), "Ball 1");
+        sphere->SetTranslate(Vector(-1, 0, 0.7));
+        sphere->SetScale(Vector(0.7, 0.7, 0.7));
+        sphere->SetTexture(checks);
+        sphere->SetTextureMode(kTextureGlobal);
+        sphere->GetTextureRef()->SetScale(Vector(0.5, 0.5, 0.5));
+        auto* bound = new BoundingBox(3);
+        bound->SetName("Bound1");
+        bound->SetScale(Vector(1.1, 1.1, 1.1));
+        bound->SetParent(sphere);
+        sphere->SetBound(bound);
+        auto* cylinder = Add(new Cylinder(4), "Pipe");
+        cylinder->SetTranslate(Vector(1, 0, 0));
+        cylinder->SetScale(Vector(0.5, 0.5, 1.2));
+        cylinder->SetTexture(layered);
+        auto* open = Add(new Cylinder(5), "Tube");
+        open->SetOpen(true);
+        open->SetTranslate(Vector(3, 0, 0));
+        open->SetScale(Vector(0.5, 0.5, 1));
+        open->SetTexture(tiles);
+        // WORLD: no texture statement for POV-Ray.
+        open->SetTextureMode(kTextureWorld);
+        auto* cone = Add(new Cone(6), "Cone");
+        cone->SetBaseRadius(0.6f);
+        cone->SetTopRadius(0.1f);
+        cone->SetTranslate(Vector(-3, 2.5, 0));
+        cone->SetRotate(Vector(30, 45, 90));
+        cone->SetTexture(map);
+        auto* openCone = Add(new Cone(7), "Funnel");
+        openCone->SetOpen(true);
+        openCone->SetTranslate(Vector(-1, 2.5, 0));
+        openCone->SetScale(Vector(0.5, 0.5, 1));
+        openCone->SetTexture(picture);
+        auto* torus = Add(new Torus(8), "Ring");
+        torus->SetScale(Vector(0.4, 0.4, 0.4));
+        torus->SetTranslate(Vector(1, 2.5, 0.3));
+        torus->SetNoShadow(true);
+        torus->SetTexture(bumpy);
+        auto* disc = Add(new Disc(9), "Washer");
+        disc->SetHoleRadius(0.25);
+        disc->SetTranslate(Vector(3, 2.5, 0.5));
+        disc->SetRotate(Vector(0, 0, 90));
+        disc->SetTexture(red);
+        disc->SetTextureMode(kTextureGlobal);
+        auto* plane = Add(new Plane(10), "Floor");
+        plane->SetTranslate(Vector(0, 0, -1.5));
+        plane->SetTexture(floor);
+        plane->SetTextureMode(kTextureGlobal);
+        auto* copy = Add(new ObjRef(cube), "Cube again");
+        copy->SetTranslate(Vector(-3, -2.5, 0.6));
+        copy->SetScale(Vector(0.4, 0.4, 0.4));
+
+        auto* lamp = Add(new Light(11), "Lamp");
+        lamp->SetTranslate(Vector(5, -10, 12));
+        auto* spare = Add(new Light(12), "Spare lamp");
+        spare->SetTranslate(Vector(-8, -6, 10));
+        spare->SetColor(0.4f, 0.4f, 0.4f);
+        Add(new ObjRef(spare), "Lamp copy");
+        auto* spot = Add(new SpotLight(13), "Spot");
+        spot->SetTranslate(Vector(0, 0, 8));
+        spot->SetColor(0.5f, 0.5f, 0.4f);
+        auto* area = Add(new AreaLight(14), "Panel");
+        area->SetTranslate(Vector(0, -6, 6));
+        area->SetRotate(Vector(45, 0, 0));
+        area->SetCounts(2, 2);
+        area->SetColor(0.3f, 0.3f, 0.3f);
+
+        auto* first = new Camera();
+        first->SetName("Front");
+        first->SetLocation(Vector(0, -12, 6));
+        first->SetLookAt(Vector(0, 0, 0.5));
+        first->SetLookAtLink(sphere);
+        auto* second = new Camera();
+        second->SetName("Main view");
+        second->SetLocation(Vector(2, -11, 7));
+        second->SetLookAt(Vector(0, 1, 0));
+        second->SetAngle(45);
+        auto* third = new Camera();
+        third->SetName("Above");
+        third->SetPositionLink(spot);
+        third->SetLookAt(Vector(0, 0, 0));
+        for (Camera* c : {first, second, third}) SceneCameras.Add(c);
+        settings.currentCamera = second;
+    }
+
+    std::string povDir;
+    std::string plyDir;
+    std::string iniPath;
+    ExportSettings settings;
+};
+
+}  // namespace exporttest
