@@ -168,7 +168,7 @@ void Blob::GetInside(Vector point, int& side, double& value) {
 
 bool Blob::Import(const char* path) {
     DataFile file;
-    if (!file.Open(path, DataFile::kRead)) return false;
+    if (!path || !file.Open(path, DataFile::kRead)) return false;
     bool oldForm = true;
     if (!file.FindSection("BLOB")) {
         file.Close();
