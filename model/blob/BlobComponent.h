@@ -16,7 +16,8 @@ public:
     enum Kind : uint8_t { kSphereComponent = 1 };
 
     BlobComponent() = default;
-    BlobComponent(const BlobComponent& source) = default;
+    // A copy is linked into no list.
+    BlobComponent(const BlobComponent& source) : ListNode(), strength(source.strength) {}
     BlobComponent& operator=(const BlobComponent&) = delete;
 
     ~BlobComponent() override = default;
