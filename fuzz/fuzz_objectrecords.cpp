@@ -2,13 +2,14 @@
 // of two forms the same byte picks: the textures of a scene or object file
 // followed by plain object records (the BaseObj and Obj parts), or the
 // records of every primitive, light, reference, height field, user-defined
-// object, triangle mesh, bezier patch and sweep behind its kind byte and
-// then a camera list. A mesh's RAW name is pointed at a scratch file of the
-// home and a user-defined object reads the input itself as its UDO file, so
-// that nothing outside the home is opened. Resolves the links, writes
+// object, triangle mesh, bezier patch, sweep and blob behind its kind byte
+// and then a camera list. A mesh's RAW name is pointed at a scratch file of
+// the home and a user-defined object reads the input itself as its UDO file,
+// so that nothing outside the home is opened. Resolves the links, writes
 // everything back, draws it (a patch or sweep also as its editor shows it,
-// and after the editor's point or node operations), runs the inside and
-// segment tests and writes the textures as raytracer text.
+// and after the editor's point or node operations, a blob evaluated at
+// resolution 10 and back), runs the inside and segment tests and writes the
+// textures as raytracer text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +47,7 @@
 #include "scene/objects/Sphere.h"
 #include "scene/objects/Torus.h"
 #include "model/mesh/TriMesh.h"
+#include "model/blob/Blob.h"
 
 namespace {
 
@@ -117,6 +119,8 @@ Obj* LoadKind(uint8_t kind, DataFile& file) {
             return new (std::nothrow) UserDefined(file, true);
         case kBezierPatch:
             return new (std::nothrow) Patch(file, true);
+        case kBlob:
+            return new (std::nothrow) Blob(file, true);
         case kTriangleMesh: {
             auto* mesh = new (std::nothrow) TriMesh(file, true);
             // Whatever name was read, the scratch file is read in its place.
@@ -179,6 +183,11 @@ void Exercise(Obj& o) {
     o.CountLights();
     o.FindUntextured();
     if (auto* patch = dynamic_cast<Patch*>(&o)) ExercisePatch(*patch);
+    if (auto* blob = dynamic_cast<Blob*>(&o)) {
+        blob->Evaluate(10);
+        blob->AddWire(v, e, blob, true);
+        blob->Evaluate(10);
+    }
 }
 
 bool IsSweep(const Obj& o) {
