@@ -102,6 +102,13 @@ uint32_t ClockHundredths() {
     return s.virtualHundredths;
 }
 
+uint32_t MillisecondsToNextClockStep() {
+    const auto elapsed = std::chrono::steady_clock::now() - State().start;
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+    // Rounded up: a wait of this long ends at the step, not just before it.
+    return static_cast<uint32_t>((10000 - us % 10000 + 999) / 1000);
+}
+
 }  // namespace pc
 
 namespace dos {

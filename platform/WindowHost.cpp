@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Activity.h"
 #include "platform/Input.h"
 #include "platform/KeyNames.h"
 #include "platform/Machine.h"
@@ -152,6 +153,11 @@ void WindowHost::Pump() {
         asked = true;
     }
     active = Present(now) || active;
+    const uint64_t activity = activity::Count();
+    if (activity != seenActivity_) {
+        seenActivity_ = activity;
+        active = true;
+    }
     if (active) {
         idle_ = false;
         emptyPolls_ = 0;
@@ -174,11 +180,24 @@ void WindowHost::NoteEmptyPoll(Clock::time_point now) {
         emptyPolls_ = 0;
         windowStart_ = now;
     }
-    if (++emptyPolls_ < (idle_ ? kPollsWhileIdle : kPollsToIdle)) return;
-    SDL_Delay(1);
+    if (++emptyPolls_ < (idle_ ? kPollsWhileIdle : kPollsToIdle) || !idleRule_) return;
+    WaitForEvents();
+}
+
+// Input ends the wait at once; the clock's next step ends it at the latest,
+// so that a program waiting for a time sees it come.
+void WindowHost::WaitForEvents() {
+    emptyPolls_ = 0;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, int(MillisecondsToNextClockStep()))) {
+        HandleEvent(e);
+        HandleEvents();
+        lastEvents_ = Clock::now();
+        idle_ = false;
+        return;
+    }
     ++idleSleeps_;
     idle_ = true;
-    emptyPolls_ = 0;
 }
 
 bool WindowHost::HandleEvents() {

@@ -1,6 +1,6 @@
 // The host of interactive runs: an SDL2 window that shows the screen, scaled
 // to fit with its aspect kept, and feeds the host's mouse and keyboard to
-// the virtual PC.
+// the virtual PC. For the host start and the tests.
 //
 // A click into the window captures the mouse (its motion then goes to the
 // program, one mickey per host pixel); Ctrl and Alt pressed together, or
@@ -26,9 +26,10 @@ namespace pc {
 
 class WindowHost : public Host {
 public:
-    // Empty polls in a row, each within kNanosecondsPerIdlePoll of the last
-    // on average, that make the host sleep for a millisecond; and how many
-    // keep it sleeping once it idles.
+    // Empty polls in a row (nothing but polls in between: no file, DOS,
+    // port, video or DPMI call), each within kNanosecondsPerIdlePoll of the
+    // last on average, that make the host wait on its own events until the
+    // clock's next step; and how many keep it waiting once it idles.
     static constexpr int kPollsToIdle = 1000;
     static constexpr int kPollsWhileIdle = 64;
 #ifdef NDEBUG
@@ -44,6 +45,9 @@ public:
 
     void Pump() override;
     bool Headless() const override { return false; }
+
+    // Off, the host never waits (for measurements against the rule).
+    void SetIdleRule(bool on) { idleRule_ = on; }
 
     uint64_t Presents() const { return presents_; }
     uint64_t IdleSleeps() const { return idleSleeps_; }
@@ -63,6 +67,7 @@ private:
     bool TextScreenChanged(Clock::time_point now);
     const uint8_t* TextScreen(uint32_t* size);
     void NoteEmptyPoll(Clock::time_point now);
+    void WaitForEvents();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -84,8 +89,10 @@ private:
     bool textTaken_ = false;  // the last key press went as a key word, not as text
     int closeRequests_ = 0;
 
+    bool idleRule_ = true;
     bool idle_ = false;
     int emptyPolls_ = 0;
+    uint64_t seenActivity_ = 0;
     Clock::time_point windowStart_{};
 
     uint64_t presents_ = 0;
