@@ -115,6 +115,8 @@ namespace dos {
 
 namespace {
 
+uint64_t g_reads = 0;  // by the program, of any of its clocks
+
 // Seconds since 1970 now, on the clock in use.
 int64_t Seconds() {
     if (pc::VirtualClock()) return pc::kVirtualEpoch + pc::ClockHundredths() / 100;
@@ -123,12 +125,19 @@ int64_t Seconds() {
 
 }  // namespace
 
-uint32_t Clock() { return pc::ClockHundredths(); }
+uint32_t Clock() {
+    ++g_reads;
+    return pc::ClockHundredths();
+}
 
-uint32_t Time() { return static_cast<uint32_t>(Seconds()); }
+uint32_t Time() {
+    ++g_reads;
+    return static_cast<uint32_t>(Seconds());
+}
 
 // The virtual calendar has no time zone; the real one is the host's local time.
 DateTime Now() {
+    ++g_reads;
     const bool virtualOn = pc::VirtualClock();
     const time_t seconds = static_cast<time_t>(Seconds());
     struct tm tm {};
@@ -145,3 +154,5 @@ DateTime Now() {
 }
 
 }  // namespace dos
+
+uint64_t pc::ProgramClockReads() { return dos::g_reads; }

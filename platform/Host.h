@@ -33,5 +33,8 @@ void AdvanceClock(uint32_t hundredths);
 uint32_t ClockHundredths();
 // Milliseconds until the real clock next steps (1 to 10).
 uint32_t MillisecondsToNextClockStep();
+// How often the program has read a clock (dos::Clock, Time, Now): one that
+// waits and reads none needs no clock step to end its wait.
+uint64_t ProgramClockReads();
 
 }  // namespace pc

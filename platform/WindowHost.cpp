@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/Activity.h"
 #include "platform/Input.h"
@@ -90,6 +92,18 @@ bool IsModifier(SDL_Keycode key) {
     }
 }
 
+// Events posted from other threads, for the drivers whose own wait would
+// only poll.
+std::mutex g_postedMutex;
+std::condition_variable g_postedSignal;
+uint64_t g_posted = 0;
+
+bool DriverIs(const char* driver, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (driver && std::strcmp(driver, name) == 0) return true;
+    return false;
+}
+
 uint16_t ButtonBit(uint8_t sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT: return 1;
@@ -130,7 +144,22 @@ std::unique_ptr<WindowHost> WindowHost::Open(const char* title, std::string* err
         return nullptr;  // the destructor closes what was opened
     }
     SDL_StartTextInput();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    host->displayWakes_ = DriverIs(driver, {"x11", "wayland", "windows", "cocoa"});
+    host->noDisplayInput_ = DriverIs(driver, {"dummy", "offscreen"});
     return host;
+}
+
+void WindowHost::PostText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+    SDL_PushEvent(&e);
+    {
+        std::lock_guard<std::mutex> lock(g_postedMutex);
+        ++g_posted;
+    }
+    g_postedSignal.notify_all();
 }
 
 WindowHost::~WindowHost() {
@@ -184,14 +213,32 @@ void WindowHost::NoteEmptyPoll(Clock::time_point now) {
     WaitForEvents();
 }
 
-// Input ends the wait at once; the clock's next step ends it at the latest,
-// so that a program waiting for a time sees it come.
+// Input ends the wait at once. A program that reads a clock while it waits
+// may wait for a time: its wait ends at the clock's next step.
 void WindowHost::WaitForEvents() {
     emptyPolls_ = 0;
+    const uint64_t clockReads = ProgramClockReads();
+    const bool clockWatched = clockReads != clockReadsSeen_;
+    clockReadsSeen_ = clockReads;
+    const int timeout = clockWatched ? int(MillisecondsToNextClockStep()) : kLongestWaitMs;
+    bool arrived = false;
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, int(MillisecondsToNextClockStep()))) {
+    if (noDisplayInput_ || !displayWakes_) {
+        // SDL would wake every millisecond to look; what can come here is
+        // posted, or (other drivers) seen by a look every few milliseconds.
+        const int slice = noDisplayInput_ ? timeout : std::min(timeout, 5);
+        std::unique_lock<std::mutex> lock(g_postedMutex);
+        const uint64_t posted = g_posted;
+        g_postedSignal.wait_for(lock, std::chrono::milliseconds(slice),
+                                [posted] { return g_posted != posted; });
+        lock.unlock();
+        arrived = HandleEvents();
+    } else if (SDL_WaitEventTimeout(&e, timeout)) {
         HandleEvent(e);
         HandleEvents();
+        arrived = true;
+    }
+    if (arrived) {
         lastEvents_ = Clock::now();
         idle_ = false;
         return;

@@ -28,8 +28,10 @@ class WindowHost : public Host {
 public:
     // Empty polls in a row (nothing but polls in between: no file, DOS,
     // port, video or DPMI call), each within kNanosecondsPerIdlePoll of the
-    // last on average, that make the host wait on its own events until the
-    // clock's next step; and how many keep it waiting once it idles.
+    // last on average, that make the host wait on its own events; and how
+    // many keep it waiting once it idles. A wait ends at once on input, at
+    // the clock's next step when the program reads a clock, and after
+    // kLongestWaitMs at the latest.
     static constexpr int kPollsToIdle = 1000;
     static constexpr int kPollsWhileIdle = 64;
 #ifdef NDEBUG
@@ -37,6 +39,7 @@ public:
 #else
     static constexpr int kNanosecondsPerIdlePoll = 4000;  // unoptimised code polls slower
 #endif
+    static constexpr int kLongestWaitMs = 50;
     static constexpr int kClosedExitCode = 1;
 
     // Null with SDL's reason in *error.
@@ -48,6 +51,9 @@ public:
 
     // Off, the host never waits (for measurements against the rule).
     void SetIdleRule(bool on) { idleRule_ = on; }
+
+    // Typed text as the window system sends it, from any thread (for tests).
+    static void PostText(const char* utf8);
 
     uint64_t Presents() const { return presents_; }
     uint64_t IdleSleeps() const { return idleSleeps_; }
@@ -90,6 +96,9 @@ private:
     int closeRequests_ = 0;
 
     bool idleRule_ = true;
+    bool displayWakes_ = false;  // SDL's wait sleeps until the display sends something
+    bool noDisplayInput_ = false;  // a driver without input: only posted events come
+    uint64_t clockReadsSeen_ = 0;
     bool idle_ = false;
     int emptyPolls_ = 0;
     uint64_t seenActivity_ = 0;
