@@ -217,6 +217,7 @@ void WindowHost::NoteEmptyPoll(Clock::time_point now) {
 // may wait for a time: its wait ends at the clock's next step.
 void WindowHost::WaitForEvents() {
     emptyPolls_ = 0;
+    ++idleSleeps_;
     const uint64_t clockReads = ProgramClockReads();
     const bool clockWatched = clockReads != clockReadsSeen_;
     clockReadsSeen_ = clockReads;
@@ -243,7 +244,6 @@ void WindowHost::WaitForEvents() {
         idle_ = false;
         return;
     }
-    ++idleSleeps_;
     idle_ = true;
 }
 
