@@ -241,13 +241,15 @@ TEST_F(WindowHostTest, AProgramThatWorksBetweenItsPollsNeverWaits) {
     // Work between the polls, as a reader that polls once a line: some
     // arithmetic, or a call on the machine (however quick).
     volatile uint64_t sink = 0;
+    int kind = 0;
     for (void (*work)(volatile uint64_t*) : {
              +[](volatile uint64_t* s) {
-                 for (int i = 0; i < 3000; ++i) *s = *s * 31 + i;
+                 for (int i = 0; i < 20000; ++i) *s = *s * 31 + i;
              },
              +[](volatile uint64_t*) { pc::Out8(0x80, 0); },
              +[](volatile uint64_t*) { dos::ToHostPath("C:\\"); },
          }) {
+        SCOPED_TRACE(++kind);
         // Idle first, so that the work has to end the idling.
         const uint64_t idleBefore = host->IdleSleeps();
         while (host->IdleSleeps() == idleBefore) KeyWaiting();
