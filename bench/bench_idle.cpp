@@ -1,11 +1,12 @@
 // A program that works between its input polls: 1,000,000 lines of text
 // read through the DOS layer in text mode, the keyboard polled after every
 // line, under the window host (SDL's dummy driver) with its idle rule on and
-// off; the two must run alike. Beside it the same file read line by line in
-// text mode and in binary mode.
+// off; the two must run alike (the rule never waits). Beside it the same
+// file (31 MB) read line by line in text mode and in binary mode.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -81,6 +82,9 @@ int ReadLines(const char* mode, bool poll) {
     return count;
 }
 
+// Each iteration reads the file twice, with the rule on and with it off (in
+// turn first), so that the shared machine's drift falls on both alike; the
+// counters give the milliseconds of one read each way and their ratio.
 void BM_ReadLinesPollingEach(benchmark::State& state) {
     pc::WindowHost* window = Window();
     if (!window) {
@@ -88,38 +92,56 @@ void BM_ReadLinesPollingEach(benchmark::State& state) {
         return;
     }
     pc::SetHost(window);
-    window->SetIdleRule(state.range(0) != 0);
+    ReadLines("r", true);  // the file made, and in the host's cache, before the timing
     const uint64_t waitsBefore = window->IdleSleeps();
+    double seconds[2] = {0, 0};  // rule off, rule on
+    int turn = 0;
     for (auto _ : state) {
-        if (ReadLines("r", true) != kLines) {
-            state.SkipWithError("cannot read the lines");
-            break;
+        for (int k = 0; k < 2; ++k) {
+            const int on = (turn + k) % 2;
+            window->SetIdleRule(on != 0);
+            const auto start = std::chrono::steady_clock::now();
+            if (ReadLines("r", true) != kLines) {
+                state.SkipWithError("cannot read the lines");
+                break;
+            }
+            seconds[on] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
+        ++turn;
     }
+    window->SetIdleRule(true);
+    const double reads = double(state.iterations());
+    state.counters["rule_on_ms"] = 1000 * seconds[1] / reads;
+    state.counters["rule_off_ms"] = 1000 * seconds[0] / reads;
+    state.counters["on_over_off"] = seconds[1] / seconds[0];
     state.counters["waits"] = double(window->IdleSleeps() - waitsBefore);
-    state.SetBytesProcessed(int64_t(state.iterations() * Files().bytes));
     pc::SetHost(nullptr);
 }
-BENCHMARK(BM_ReadLinesPollingEach)
-    ->ArgName("idle_rule")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadLinesPollingEach)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_ReadLines(benchmark::State& state, const char* mode) {
+// The same lines read in text mode and in binary mode, in turn first.
+void BM_ReadLinesTextAgainstBinary(benchmark::State& state) {
+    ReadLines("r", false);
+    double seconds[2] = {0, 0};  // binary, text
+    int turn = 0;
     for (auto _ : state) {
-        if (ReadLines(mode, false) != kLines) {
-            state.SkipWithError("cannot read the lines");
-            break;
+        for (int k = 0; k < 2; ++k) {
+            const int text = (turn + k) % 2;
+            const auto start = std::chrono::steady_clock::now();
+            if (ReadLines(text ? "r" : "rb", false) != kLines) {
+                state.SkipWithError("cannot read the lines");
+                break;
+            }
+            seconds[text] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
+        ++turn;
     }
-    state.SetBytesProcessed(int64_t(state.iterations() * Files().bytes));
+    const double reads = double(state.iterations());
+    state.counters["text_ms"] = 1000 * seconds[1] / reads;
+    state.counters["binary_ms"] = 1000 * seconds[0] / reads;
+    state.counters["text_over_binary"] = seconds[1] / seconds[0];
 }
-BENCHMARK_CAPTURE(BM_ReadLines, text, "r")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_ReadLines, binary, "rb")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadLinesTextAgainstBinary)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
