@@ -1,8 +1,9 @@
-// Files by DOS path. A text-mode read stream drops a CR before an LF as DOS
-// text mode does. It is a C library stream of our own over the file's
-// descriptor, buffered on the library's side as any stream, whose ftell and
-// fseek give and take the file's own byte offsets (as on DOS, where the
-// offset of a text stream counts the CRs it dropped). For that each read
+// Files by DOS path. Every stream is a C library stream of our own over the
+// file's descriptor, buffered on the library's side as any stream, so that
+// the host sees the program's file activity. A text-mode read stream drops
+// a CR before an LF as DOS text mode does; its ftell and fseek give and take
+// the file's own byte offsets (as on DOS, where the offset of a text stream
+// counts the CRs it dropped). For that each read
 // hands the library a run of bytes that lie side by side in the file: a
 // dropped CR only ever comes before a run, never inside one, so the
 // library's arithmetic (our offset at the end of the run less what it has
@@ -12,11 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <string>
 
 #include "platform/Activity.h"
 #include "platform/Dos.h"
@@ -26,7 +29,7 @@ namespace dos {
 
 namespace {
 
-std::map<std::FILE*, int> g_textStreams;  // stream -> its descriptor
+std::map<std::FILE*, int> g_streams;  // stream -> its descriptor
 
 // The most a read hands over at once: even a file of empty lines then
 // reads the disk again long before a program that polls after every line
@@ -136,7 +139,7 @@ ssize_t TextWrite(void* cookie, const char* data, size_t size) {
     // What the buffer held there is stale now.
     s->start = here + off_t(done);
     s->pos = s->len = 0;
-    return done ? ssize_t(done) : -1;
+    return ssize_t(done);  // short, or 0: the library marks the stream failed
 }
 int TextSeek(void* cookie, off64_t* offset, int whence) {
     auto* s = static_cast<TextStream*>(cookie);
@@ -168,10 +171,85 @@ int TextSeek(void* cookie, off64_t* offset, int whence) {
 
 int TextClose(void* cookie) {
     auto* s = static_cast<TextStream*>(cookie);
-    g_textStreams.erase(s->file);
+    g_streams.erase(s->file);
     int result = close(s->fd);
     delete s;
     return result;
+}
+
+// Any other stream: the file's bytes as they are, through the library's
+// buffer on the descriptor's own offset. It is ours only so that the host
+// sees the program's file activity, a read or a write at a time.
+constexpr size_t kMostPerPlainCall = 4096;
+
+struct PlainStream {
+    int fd = -1;
+    std::FILE* file = nullptr;
+};
+
+ssize_t PlainRead(void* cookie, char* out, size_t size) {
+    pc::activity::Note();
+    const int fd = static_cast<PlainStream*>(cookie)->fd;
+    ssize_t got;
+    do {
+        got = read(fd, out, std::min(size, kMostPerPlainCall));
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+ssize_t PlainWrite(void* cookie, const char* data, size_t size) {
+    pc::activity::Note();
+    const int fd = static_cast<PlainStream*>(cookie)->fd;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t put = write(fd, data + done, size - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        done += size_t(put);
+    }
+    return ssize_t(done);  // short, or 0: the library marks the stream failed
+}
+
+int PlainSeek(void* cookie, off64_t* offset, int whence) {
+    const off_t at = lseek(static_cast<PlainStream*>(cookie)->fd, off_t(*offset), whence);
+    if (at < 0) return -1;
+    *offset = at;
+    return 0;
+}
+
+int PlainClose(void* cookie) {
+    auto* s = static_cast<PlainStream*>(cookie);
+    g_streams.erase(s->file);
+    const int result = close(s->fd);
+    delete s;
+    return result;
+}
+
+// A stream over `fd` for fopen's `mode`, which owns it from now on.
+std::FILE* OpenPlain(int fd, const char* mode) {
+    auto* s = new (std::nothrow) PlainStream;
+    if (!s) {
+        close(fd);
+        errno = ENOMEM;
+        return nullptr;
+    }
+    s->fd = fd;
+    std::string plainMode(1, mode[0]);
+    if (std::strchr(mode, '+')) plainMode += '+';
+    cookie_io_functions_t io{PlainRead, PlainWrite, PlainSeek, PlainClose};
+    std::FILE* file = fopencookie(s, plainMode.c_str(), io);
+    if (!file) {
+        int error = errno;
+        close(fd);
+        delete s;
+        errno = error;
+        return nullptr;
+    }
+    s->file = file;
+    g_streams[file] = fd;
+    return file;
 }
 
 // A text-mode read stream over `fd`, which it owns from now on.
@@ -193,7 +271,7 @@ std::FILE* OpenTextRead(int fd, bool update) {
         return nullptr;
     }
     s->file = file;
-    g_textStreams[file] = fd;
+    g_streams[file] = fd;
     return file;
 }
 
@@ -280,8 +358,8 @@ bool IsCurrentDirectory(const internal::ResolvedPath& r) {
 namespace internal {
 
 int StreamDescriptor(std::FILE* file) {
-    auto it = g_textStreams.find(file);
-    return it == g_textStreams.end() ? -1 : it->second;
+    auto it = g_streams.find(file);
+    return it == g_streams.end() ? -1 : it->second;
 }
 
 }  // namespace internal
@@ -321,14 +399,7 @@ std::FILE* Fopen(const char* path, const char* mode) {
     if (fd >= 0 && mode[0] == 'r' && !binary) {
         file = OpenTextRead(fd, update);
     } else if (fd >= 0) {
-        std::string hostMode(1, mode[0]);
-        if (update) hostMode += '+';
-        file = fdopen(fd, hostMode.c_str());
-        if (!file) {
-            int error = errno;
-            close(fd);
-            errno = error;
-        }
+        file = OpenPlain(fd, mode);
     }
     if (!file) {
         uint16_t error = internal::ErrorFromErrno(errno);

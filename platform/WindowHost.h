@@ -32,7 +32,9 @@ public:
     // many keep it waiting once it idles. A wait ends at once on input, at
     // the clock's next step when the program reads a clock, and after
     // kLongestWaitMs at the latest.
-    static constexpr int kPollsToIdle = 1000;
+    // More polls than a read of a DOS stream hands over bytes: a program
+    // that polls after each byte it reads is not idle.
+    static constexpr int kPollsToIdle = 5000;
     static constexpr int kPollsWhileIdle = 64;
 #ifdef NDEBUG
     static constexpr int kNanosecondsPerIdlePoll = 500;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -238,30 +239,47 @@ TEST_F(WindowHostTest, InputEndsAWaitAtOnce) {
 }
 
 TEST_F(WindowHostTest, AProgramThatWorksBetweenItsPollsNeverWaits) {
+    // A file to read a byte at a time, in binary mode.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("zobra-hosts-bytes-" + std::to_string(std::random_device{}()));
+    {
+        std::FILE* f = std::fopen(path.string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string bytes(1 << 20, 'z');
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::FILE* bytes = dos::Fopen(dos::ToDosPath(path.string()).c_str(), "rb");
+    ASSERT_NE(bytes, nullptr);
+
     // Work between the polls, as a reader that polls once a line: some
     // arithmetic, or a call on the machine (however quick).
     volatile uint64_t sink = 0;
-    int kind = 0;
-    for (void (*work)(volatile uint64_t*) : {
-             +[](volatile uint64_t* s) {
-                 for (int i = 0; i < 20000; ++i) *s = *s * 31 + i;
-             },
-             +[](volatile uint64_t*) { pc::Out8(0x80, 0); },
-             +[](volatile uint64_t*) { dos::ToHostPath("C:\\"); },
-         }) {
-        SCOPED_TRACE(++kind);
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"arithmetic", [&sink] {
+             for (int i = 0; i < 20000; ++i) sink = sink * 31 + i;
+         }},
+        {"a port write", [] { pc::Out8(0x80, 0); }},
+        {"a DOS path", [] { dos::ToHostPath("C:\\"); }},
+        {"a byte of a file", [bytes] {
+             if (std::fgetc(bytes) == EOF) std::rewind(bytes);
+         }},
+    };
+    for (const auto& [name, work] : kinds) {
+        SCOPED_TRACE(name);
         // Idle first, so that the work has to end the idling.
         const uint64_t idleBefore = host->IdleSleeps();
         while (host->IdleSleeps() == idleBefore) KeyWaiting();
         const uint64_t before = host->IdleSleeps();
         const auto end = SteadyClock::now() + std::chrono::milliseconds(150);
         while (SteadyClock::now() < end) {
-            work(&sink);
+            work();
             KeyWaiting();
         }
-        // At most the poll that ends the idling waits.
-        EXPECT_LE(host->IdleSleeps() - before, 1u);
+        EXPECT_EQ(host->IdleSleeps(), before);
     }
+    std::fclose(bytes);
+    std::filesystem::remove(path);
 }
 
 }  // namespace
