@@ -180,9 +180,12 @@ double WaitingCpuShare(double seconds, bool readClock, std::set<uint32_t>* steps
     const double cpuStart = CpuSeconds();
     const auto wallStart = SteadyClock::now();
     const auto end = wallStart + std::chrono::duration<double>(seconds);
+    uint32_t last = ~0u;
     while (SteadyClock::now() < end) {
         KeyWaiting();
-        if (readClock) stepsSeen->insert(dos::Clock());
+        if (!readClock) continue;
+        const uint32_t now = dos::Clock();
+        if (now != last) stepsSeen->insert(last = now);
     }
     const double cpu = CpuSeconds() - cpuStart;
     return cpu / std::chrono::duration<double>(SteadyClock::now() - wallStart).count();
