@@ -230,10 +230,16 @@ void WindowHost::WaitForEvents() {
         const int slice = noDisplayInput_ ? timeout : std::min(timeout, 5);
         std::unique_lock<std::mutex> lock(g_postedMutex);
         const uint64_t posted = g_posted;
-        g_postedSignal.wait_for(lock, std::chrono::milliseconds(slice),
-                                [posted] { return g_posted != posted; });
         lock.unlock();
+        // What was posted before the count was taken is in SDL's queue.
         arrived = HandleEvents();
+        if (!arrived) {
+            lock.lock();
+            g_postedSignal.wait_for(lock, std::chrono::milliseconds(slice),
+                                    [posted] { return g_posted != posted; });
+            lock.unlock();
+            arrived = HandleEvents();
+        }
     } else if (SDL_WaitEventTimeout(&e, timeout)) {
         HandleEvent(e);
         HandleEvents();
