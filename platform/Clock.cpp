@@ -102,11 +102,20 @@ uint32_t ClockHundredths() {
     return s.virtualHundredths;
 }
 
+uint32_t MillisecondsToNextClockStep() {
+    const auto elapsed = std::chrono::steady_clock::now() - State().start;
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+    // Rounded up: a wait of this long ends at the step, not just before it.
+    return static_cast<uint32_t>((10000 - us % 10000 + 999) / 1000);
+}
+
 }  // namespace pc
 
 namespace dos {
 
 namespace {
+
+uint64_t g_reads = 0;  // by the program, of any of its clocks
 
 // Seconds since 1970 now, on the clock in use.
 int64_t Seconds() {
@@ -116,12 +125,19 @@ int64_t Seconds() {
 
 }  // namespace
 
-uint32_t Clock() { return pc::ClockHundredths(); }
+uint32_t Clock() {
+    ++g_reads;
+    return pc::ClockHundredths();
+}
 
-uint32_t Time() { return static_cast<uint32_t>(Seconds()); }
+uint32_t Time() {
+    ++g_reads;
+    return static_cast<uint32_t>(Seconds());
+}
 
 // The virtual calendar has no time zone; the real one is the host's local time.
 DateTime Now() {
+    ++g_reads;
     const bool virtualOn = pc::VirtualClock();
     const time_t seconds = static_cast<time_t>(Seconds());
     struct tm tm {};
@@ -138,3 +154,5 @@ DateTime Now() {
 }
 
 }  // namespace dos
+
+uint64_t pc::ProgramClockReads() { return dos::g_reads; }

@@ -288,7 +288,10 @@ int Spawn(const SpawnRequest& request, int& execErrno) {
     std::string program;
     if (request.viaShell) {
         std::string line = ShellQuote(request.program);
-        for (const std::string& a : request.args) line += " " + ShellQuote(a);
+        for (const std::string& a : request.args) {
+            line += ' ';
+            line += ShellQuote(a);
+        }
         program = "/bin/sh";
         words = {"sh", "-c", line};
     } else {

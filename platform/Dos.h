@@ -43,9 +43,10 @@ uint16_t LastError();
 // A stream of the C library on a DOS path; `mode` as for fopen. A text-mode
 // read (no 'b' in the mode) drops a CR before an LF; writes go out as they are.
 // On a text-mode read stream ftell and fseek work in the file's own byte
-// offsets (the dropped CRs count, as on DOS); it has no descriptor of its own
-// (fileno gives -1; GetFileTime still works), and it reads a byte per call
-// from the C library's side, so bulk reads are faster in binary mode.
+// offsets (the dropped CRs count, as on DOS). Streams have no descriptor of
+// their own (fileno gives -1; GetFileTime still works). Only a regular file
+// opens (a character device also for writing alone): a directory, a FIFO,
+// a device or a socket fails with kErrAccessDenied.
 std::FILE* Fopen(const char* path, const char* mode);
 bool Remove(const char* path);
 bool Rename(const char* from, const char* to);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Activity.h"
 #include "platform/Dos.h"
 #include "platform/DosInternal.h"
 #include "platform/Machine.h"
@@ -106,6 +107,7 @@ void ScreenClear() {
 
 void ScreenWrite(const char* data, size_t size, bool hostText) {
     if (!data || size == 0) return;
+    pc::activity::Note();
     if (!hostText) g_escape = Escape::kNone;  // what a program left unfinished ends here
     Teletype tty;
     for (size_t i = 0; i < size; ++i) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Activity.h"
 #include "platform/Dos.h"
 #include "platform/DosInternal.h"
 
@@ -190,6 +191,7 @@ bool FindFirst(const char* pattern, uint8_t attrib, FindData* data) {
 }
 
 bool FindNext(FindData* data) {
+    pc::activity::Note();
     if (!data || !data->state || data->state->next >= data->state->entries.size())
         return Fail(data, kErrNoMoreFiles);
     Fill(data->state->entries[data->state->next++], data);

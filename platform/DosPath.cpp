@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Activity.h"
 #include "platform/Dos.h"
 #include "platform/DosInternal.h"
 
@@ -212,6 +213,7 @@ std::string HostRoot(int drive) {
 }
 
 bool Resolve(const char* dosPath, ResolvedPath& out, uint16_t& error) {
+    pc::activity::Note();  // every call on a path comes here
     DriveTable& t = Drives();
     out = ResolvedPath{};
     if (!dosPath || !*dosPath) {

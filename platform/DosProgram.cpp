@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Activity.h"
 #include "platform/Command.h"
 #include "platform/Dos.h"
 #include "platform/DosInternal.h"
@@ -76,6 +77,7 @@ const char* GetEnv(const char* name) { return name ? std::getenv(name) : nullptr
 
 int RunCommand(const char* command) {
     if (!command) return 1;  // as system(NULL): an interpreter is there
+    pc::activity::Note();
     g_execErrno = 0;
     std::fflush(stdout);
     std::fflush(stderr);

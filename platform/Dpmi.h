@@ -1,4 +1,4 @@
-// What tests may set of the DPMI host (interrupt 31h).
+// What tests may set of the DPMI host (interrupt 31h); for tests only.
 #pragma once
 
 #include <cstdint>

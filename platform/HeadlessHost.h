@@ -1,5 +1,6 @@
 // The host of scripted runs: input comes from a script, one event a line,
-// the clock is virtual, and `shot` writes the screen as a PNG file.
+// the clock is virtual, and `shot` writes the screen as a PNG file. For the
+// host start and the tests.
 //
 //   # a comment (a line whose first character that is not blank is '#')
 //   move X Y              the pointer to screen pixel (X, Y), sent as mickeys

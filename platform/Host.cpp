@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/HeadlessHost.h"
+#include "platform/Keyboard.h"
 #include "platform/WindowHost.h"
 
 namespace pc {
@@ -58,6 +59,8 @@ void PumpHost() {
     g_host->Pump();
     g_pumping = false;
 }
+
+bool keyboard::InputCanArrive() { return g_host && !g_pumping; }
 
 bool StartHost(const char* title) {
     StopHost();

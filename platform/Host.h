@@ -1,9 +1,14 @@
 // The host the virtual PC runs under: a window (SDL2) or a headless runner
 // fed by a script. The keyboard BIOS pumps the host on every call.
+//
+// For the hosts and the tests. The system's code starts the host through
+// Machine.h and asks the keyboard BIOS (Keyboard.h) whether input can come.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/Machine.h"
 
 namespace pc {
 
@@ -20,16 +25,16 @@ void SetHost(Host* host);
 Host* CurrentHost();
 void PumpHost();  // does nothing without a host
 
-// Chooses the host from ZOBRA_HOST (window, headless) and ZOBRA_SCRIPT.
-// Without a display and without a script it prints why and returns false.
-bool StartHost(const char* title);
-void StopHost();
-
 // The clocks behind dos::Clock and dos::Now. Headless runs use a virtual
 // clock that advances with every poll and read; tests can set it.
 void SetVirtualClock(bool on);
 bool VirtualClock();
 void AdvanceClock(uint32_t hundredths);
 uint32_t ClockHundredths();
+// Milliseconds until the real clock next steps (1 to 10).
+uint32_t MillisecondsToNextClockStep();
+// How often the program has read a clock (dos::Clock, Time, Now): one that
+// waits and reads none needs no clock step to end its wait.
+uint64_t ProgramClockReads();
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include "platform/Devices.h"
 #include "platform/Host.h"
 #include "platform/Input.h"
+#include "platform/Keyboard.h"
 
 namespace pc {
 
@@ -33,13 +34,12 @@ struct KeyBuffer {
 };
 
 KeyBuffer g_keys;
-int g_depth = 0;  // calls of interrupt 16h in progress
 
 // AH=00h waits for a key; without a host nothing can come, and neither can
 // it inside a call the host's own pump made, since that pumps nothing.
 uint16_t WaitKey() {
     while (g_keys.Empty()) {
-        if (!CurrentHost() || g_depth > 1) return 0;
+        if (!keyboard::InputCanArrive()) return 0;
         PumpHost();
     }
     uint16_t word = g_keys.Front();
@@ -48,7 +48,6 @@ uint16_t WaitKey() {
 }
 
 void Int16(Registers& r) {
-    ++g_depth;
     PumpHost();
     switch (r.ah()) {
         case 0x00:
@@ -69,7 +68,6 @@ void Int16(Registers& r) {
         default:
             break;
     }
-    --g_depth;
 }
 
 }  // namespace

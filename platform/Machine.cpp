@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/Activity.h"
 #include "platform/Devices.h"
 
 namespace pc {
@@ -155,6 +156,8 @@ uint8_t* PlainMemory::Span(uint32_t offset, uint32_t count) {
 void Interrupt(uint8_t number, Registers& r) {
     Machine& m = M();
     LogCall(CallLogEntry::kInterrupt, number, r.ax(), r.bx(), r.cx(), r.dx());
+    // The keyboard and the mouse are what a waiting program polls.
+    if (number != 0x16 && number != 0x33) activity::Note();
     if (m.interrupts[number]) {
         m.interrupts[number](r);
     } else {
@@ -170,6 +173,7 @@ uint8_t In8(uint16_t port) {
 void Out8(uint16_t port, uint8_t value) {
     Machine& m = M();
     LogCall(CallLogEntry::kPortOut, port, value, 0, 0, 0);
+    activity::Note();
     if (m.portOut[port]) m.portOut[port](value);
 }
 

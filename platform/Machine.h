@@ -1,7 +1,9 @@
 // The virtual PC: registers and interrupts, the port bus, the 32-bit
 // physical address space with its selectors, and what tests may inspect.
 // The system's code reaches the machine only through this header, Dos.h,
-// Speaker.h and Host.h.
+// Speaker.h and Keyboard.h; the other headers of platform/ are for the
+// hosts and the tests (Host.h, HeadlessHost.h, WindowHost.h, Input.h,
+// KeyNames.h, Video.h, Screenshot.h, TextFont.h, Dpmi.h) or internal to it.
 #pragma once
 
 #include <cstddef>
@@ -173,6 +175,14 @@ void RegisterInterrupt(uint8_t number, Routine handler);
 Routine InterruptHandler(uint8_t number);
 void RegisterPortIn(uint16_t port, std::function<uint8_t()> handler);
 void RegisterPortOut(uint16_t port, std::function<void(uint8_t)> handler);
+
+// ---- The host ---------------------------------------------------------------
+
+// Chooses the host that shows the screen and feeds the input, from
+// ZOBRA_HOST (window, headless) and ZOBRA_SCRIPT. Without a display and
+// without a script it prints why and returns false.
+bool StartHost(const char* title);
+void StopHost();
 
 // ---- Profiles and tests ---------------------------------------------------
 

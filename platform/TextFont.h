@@ -1,5 +1,6 @@
 // The text-mode fonts of the virtual VGA, in code page 437 order: one byte
 // a pixel row, bit 7 the leftmost pixel. Built by tools/make_text_font.py.
+// For the hosts and the tests.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
-// What the hosts and the tests see of the video hardware.
+// What the hosts and the tests see of the video hardware. Not for the
+// system's code, which reaches video memory, the DAC and the modes through
+// the machine's interrupts, ports and memory; the machine notes its writes.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,7 @@ int DacWidth();  // 6 or 8
 // Goes up with every change of VRAM, the DAC, the text screen or the mode,
 // so that a presenter draws only when something changed.
 uint64_t Generation();
-void Touch();  // for writers outside the video device (the text screen)
+void Touch();  // for writers outside the video device (the text screen, tests)
 
 // The screen as 0xRRGGBB pixels through the DAC (text mode through the
 // machine's font); returns false when no mode is set.

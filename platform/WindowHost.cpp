@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
+#include "platform/Activity.h"
 #include "platform/Input.h"
 #include "platform/KeyNames.h"
 #include "platform/Machine.h"
@@ -89,6 +92,18 @@ bool IsModifier(SDL_Keycode key) {
     }
 }
 
+// Events posted from other threads, for the drivers whose own wait would
+// only poll.
+std::mutex g_postedMutex;
+std::condition_variable g_postedSignal;
+uint64_t g_posted = 0;
+
+bool DriverIs(const char* driver, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (driver && std::strcmp(driver, name) == 0) return true;
+    return false;
+}
+
 uint16_t ButtonBit(uint8_t sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT: return 1;
@@ -129,7 +144,22 @@ std::unique_ptr<WindowHost> WindowHost::Open(const char* title, std::string* err
         return nullptr;  // the destructor closes what was opened
     }
     SDL_StartTextInput();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    host->displayWakes_ = DriverIs(driver, {"x11", "wayland", "windows", "cocoa"});
+    host->noDisplayInput_ = DriverIs(driver, {"dummy", "offscreen"});
     return host;
+}
+
+void WindowHost::PostText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+    SDL_PushEvent(&e);
+    {
+        std::lock_guard<std::mutex> lock(g_postedMutex);
+        ++g_posted;
+    }
+    g_postedSignal.notify_all();
 }
 
 WindowHost::~WindowHost() {
@@ -152,6 +182,11 @@ void WindowHost::Pump() {
         asked = true;
     }
     active = Present(now) || active;
+    const uint64_t activity = activity::Count();
+    if (activity != seenActivity_) {
+        seenActivity_ = activity;
+        active = true;
+    }
     if (active) {
         idle_ = false;
         emptyPolls_ = 0;
@@ -174,11 +209,48 @@ void WindowHost::NoteEmptyPoll(Clock::time_point now) {
         emptyPolls_ = 0;
         windowStart_ = now;
     }
-    if (++emptyPolls_ < (idle_ ? kPollsWhileIdle : kPollsToIdle)) return;
-    SDL_Delay(1);
-    ++idleSleeps_;
-    idle_ = true;
+    if (++emptyPolls_ < (idle_ ? kPollsWhileIdle : kPollsToIdle) || !idleRule_) return;
+    WaitForEvents();
+}
+
+// Input ends the wait at once. A program that reads a clock while it waits
+// may wait for a time: its wait ends at the clock's next step.
+void WindowHost::WaitForEvents() {
     emptyPolls_ = 0;
+    ++idleSleeps_;
+    const uint64_t clockReads = ProgramClockReads();
+    const bool clockWatched = clockReads != clockReadsSeen_;
+    clockReadsSeen_ = clockReads;
+    const int timeout = clockWatched ? int(MillisecondsToNextClockStep()) : kLongestWaitMs;
+    bool arrived = false;
+    SDL_Event e;
+    if (noDisplayInput_ || !displayWakes_) {
+        // SDL would wake every millisecond to look; what can come here is
+        // posted, or (other drivers) seen by a look every few milliseconds.
+        const int slice = noDisplayInput_ ? timeout : std::min(timeout, 5);
+        std::unique_lock<std::mutex> lock(g_postedMutex);
+        const uint64_t posted = g_posted;
+        lock.unlock();
+        // What was posted before the count was taken is in SDL's queue.
+        arrived = HandleEvents();
+        if (!arrived) {
+            lock.lock();
+            g_postedSignal.wait_for(lock, std::chrono::milliseconds(slice),
+                                    [posted] { return g_posted != posted; });
+            lock.unlock();
+            arrived = HandleEvents();
+        }
+    } else if (SDL_WaitEventTimeout(&e, timeout)) {
+        HandleEvent(e);
+        HandleEvents();
+        arrived = true;
+    }
+    if (arrived) {
+        lastEvents_ = Clock::now();
+        idle_ = false;
+        return;
+    }
+    idle_ = true;
 }
 
 bool WindowHost::HandleEvents() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <cstdio>
@@ -61,6 +63,81 @@ TEST_F(DosFileTest, TextStreamOffsetsAreFileOffsets) {
     std::rewind(f);
     EXPECT_EQ(std::fgetc(f), 'o');
     std::fclose(f);
+}
+
+// Many lines of every length (empty ones too) with CR LF, LF and lone CRs,
+// across every buffer of the stream: each line reads back with its CR
+// dropped, and ftell after it is the file offset of the next, also after a
+// seek into the middle.
+TEST_F(DosFileTest, LongTextReadsKeepLinesAndFileOffsets) {
+    std::string file;
+    std::vector<std::string> lines;  // as read
+    std::vector<long> starts;        // file offsets of the lines
+    for (int i = 0; i < 3000; ++i) {
+        starts.push_back(long(file.size()));
+        std::string text((i * 37) % 120, char('a' + i % 26));
+        if (i % 11 == 5 && text.size() > 2) text[text.size() / 2] = '\r';  // a lone CR stays
+        file += text + (i % 3 == 1 ? "\n" : "\r\n");
+        lines.push_back(text + "\n");
+    }
+    starts.push_back(long(file.size()));
+    dir.Write("LONG.TXT", file);
+
+    std::FILE* f = dos::Fopen("LONG.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    char line[256];
+    auto readFrom = [&](size_t first) {
+        for (size_t i = first; i < lines.size(); ++i) {
+            ASSERT_NE(std::fgets(line, sizeof line, f), nullptr) << "line " << i;
+            ASSERT_EQ(line, lines[i]) << "line " << i;
+            ASSERT_EQ(std::ftell(f), starts[i + 1]) << "after line " << i;
+        }
+        EXPECT_EQ(std::fgetc(f), EOF);
+        EXPECT_TRUE(std::feof(f));
+    };
+    readFrom(0);
+    for (size_t middle : {size_t(1234), size_t(1), size_t(2999)}) {
+        SCOPED_TRACE(middle);
+        ASSERT_EQ(std::fseek(f, starts[middle], SEEK_SET), 0);
+        readFrom(middle);
+    }
+
+    // A character put back reads again; bulk reads give the same text.
+    std::rewind(f);
+    int c = std::fgetc(f);
+    ASSERT_EQ(std::ungetc(c, f), c);
+    std::string all;
+    for (const std::string& l : lines) all += l;
+    EXPECT_TRUE(ReadAll(f) == all);  // too long to show
+    std::fclose(f);
+}
+
+// A FIFO, a device or a directory is no file: opening one fails at once
+// with access denied, where reading it would wait or never end.
+TEST_F(DosFileTest, WhatIsNoFileDoesNotOpen) {
+    dir.MakeDir("SUB");
+    ASSERT_EQ(mkfifo(dir.Host("PIPE").c_str(), 0600), 0);
+    const std::string zero = dos::ToDosPath("/dev/zero");
+    struct Case {
+        std::string path;
+        const char* mode;
+    } cases[] = {
+        {"PIPE", "r"}, {"PIPE", "rb"}, {"PIPE", "r+"}, {"PIPE", "w"}, {"PIPE", "ab"},
+        {zero, "r"},   {zero, "rb"},   {zero, "r+b"},  {"SUB", "rb"}, {"SUB", "a"},
+    };
+    alarm(10);  // an open that blocks ends the test rather than hanging it
+    for (const Case& c : cases) {
+        std::FILE* f = dos::Fopen(c.path.c_str(), c.mode);
+        EXPECT_EQ(f, nullptr) << c.path << " " << c.mode;
+        if (f) std::fclose(f);
+        EXPECT_EQ(dos::LastError(), dos::kErrAccessDenied) << c.path << " " << c.mode;
+    }
+    alarm(0);
+    // Output to a device ends when the program stops writing.
+    std::FILE* f = dos::Fopen(dos::ToDosPath("/dev/null").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fputs("gone\n", f), 1);
+    EXPECT_EQ(std::fclose(f), 0);
 }
 
 TEST_F(DosFileTest, TextUpdateWritesAtTheReadPosition) {

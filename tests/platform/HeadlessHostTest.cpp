@@ -299,8 +299,8 @@ private:
     std::filesystem::path path_;
 };
 
-// The check: a program draws a known pattern, a script takes a shot,
-// and the PNG holds the pattern.
+// A program draws a known pattern, a script takes a shot, and the PNG
+// holds the pattern.
 TEST_F(HeadlessHostTest, AShotHoldsThePatternTheProgramDrew) {
     TempDir dir;
     const std::string shot = dir.File("pattern.png");

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/Dos.h"
 #include "platform/Host.h"
+#include "platform/Input.h"
 #include "platform/Machine.h"
 #include "platform/Video.h"
 #include "platform/WindowHost.h"
@@ -150,33 +157,132 @@ TEST_F(WindowHostTest, PresentsOnlyWhenTheScreenChanged) {
     EXPECT_EQ(host->Presents(), 3u);
 }
 
-TEST_F(WindowHostTest, AnIdleProgramSleepsAndABusyOneDoesNot) {
-    using Clock = std::chrono::steady_clock;
-    // Idle: nothing but polls. Most of the time goes to sleep.
-    const std::clock_t cpuStart = std::clock();
-    const auto wallStart = Clock::now();
-    auto end = wallStart + std::chrono::milliseconds(200);
-    while (Clock::now() < end) pc::PumpHost();
-    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    EXPECT_GT(host->IdleSleeps(), 10u);  // a loaded machine oversleeps
-#ifdef NDEBUG
-    constexpr double kMostCpu = 0.10;
-#else
-    constexpr double kMostCpu = 0.35;  // unoptimised polls take longer between the sleeps
-#endif
-    EXPECT_LT(cpu / wall, kMostCpu) << "cpu " << cpu << " s in " << wall << " s";
+using SteadyClock = std::chrono::steady_clock;
 
-    // Busy, straight after: some work between the polls, as a reader that
-    // polls once a line. At most the poll that ends the idling sleeps.
-    const uint64_t sleptBefore = host->IdleSleeps();
-    volatile uint64_t sink = 0;
-    end = Clock::now() + std::chrono::milliseconds(60);
-    while (Clock::now() < end) {
-        for (int i = 0; i < 3000; ++i) sink = sink * 31 + i;
-        pc::PumpHost();
+double CpuSeconds() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+bool KeyWaiting() {
+    pc::Registers r;
+    r.ah(0x01);
+    pc::Interrupt(0x16, r);
+    return !r.zero;
+}
+
+// The share of a core that `seconds` of waiting take: keyboard polls, and
+// a read of the clock with each when `readClock`.
+double WaitingCpuShare(double seconds, bool readClock, std::set<uint32_t>* stepsSeen) {
+    KeyWaiting();  // the first screen is shown before the measurement
+    const double cpuStart = CpuSeconds();
+    const auto wallStart = SteadyClock::now();
+    const auto end = wallStart + std::chrono::duration<double>(seconds);
+    uint32_t last = ~0u;
+    while (SteadyClock::now() < end) {
+        KeyWaiting();
+        if (!readClock) continue;
+        const uint32_t now = dos::Clock();
+        if (now != last) stepsSeen->insert(last = now);
     }
-    EXPECT_LE(host->IdleSleeps() - sleptBefore, 1u);
+    const double cpu = CpuSeconds() - cpuStart;
+    return cpu / std::chrono::duration<double>(SteadyClock::now() - wallStart).count();
+}
+
+TEST_F(WindowHostTest, AWaitingProgramUsesAlmostNoCpu) {
+    const double share = WaitingCpuShare(2.0, false, nullptr);
+    std::printf("waiting: %.2f%% of a core, %llu waits in 2 s\n", 100 * share,
+                static_cast<unsigned long long>(host->IdleSleeps()));
+#ifdef NDEBUG
+    constexpr double kMostCpu = 0.01;
+#else
+    constexpr double kMostCpu = 0.05;  // unoptimised (or checked) polls cost more between waits
+#endif
+    EXPECT_LT(share, kMostCpu);
+    EXPECT_GT(host->IdleSleeps(), 10u);
+}
+
+// A program that reads the clock while it waits may wait for a time: the
+// host's waits end at the clock's steps, and the program sees (nearly) each.
+TEST_F(WindowHostTest, AWaitForATimeSeesEveryClockStep) {
+    pc::SetVirtualClock(false);
+    std::set<uint32_t> stepsSeen;
+    const double share = WaitingCpuShare(1.0, true, &stepsSeen);
+    std::printf("waiting on the clock: %.2f%% of a core\n", 100 * share);
+    EXPECT_GT(host->IdleSleeps(), 30u);
+    const uint32_t steps = *stepsSeen.rbegin() - *stepsSeen.begin() + 1;
+    EXPECT_GT(stepsSeen.size(), steps * 8 / 10) << stepsSeen.size() << " of " << steps;
+}
+
+// Input that arrives while the host waits ends the wait at once, long
+// before the clock's next step would.
+TEST_F(WindowHostTest, InputEndsAWaitAtOnce) {
+    std::vector<double> delays;
+    for (int trial = 0; trial < 7; ++trial) {
+        SteadyClock::time_point sent{};
+        std::thread typist([&sent] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            sent = SteadyClock::now();
+            pc::WindowHost::PostText("a");
+        });
+        const auto give_up = SteadyClock::now() + std::chrono::seconds(2);
+        while (!KeyWaiting() && SteadyClock::now() < give_up) {
+        }
+        const auto seen = SteadyClock::now();
+        typist.join();
+        ASSERT_TRUE(KeyWaiting());
+        delays.push_back(std::chrono::duration<double, std::milli>(seen - sent).count());
+        pc::input::ClearKeys();
+    }
+    EXPECT_GT(host->IdleSleeps(), 0u);  // it did wait
+    std::sort(delays.begin(), delays.end());
+    EXPECT_LT(delays[delays.size() / 2], 4.0) << "median delay in ms";
+}
+
+TEST_F(WindowHostTest, AProgramThatWorksBetweenItsPollsNeverWaits) {
+    // A file to read a byte at a time, in binary mode.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("zobra-hosts-bytes-" + std::to_string(std::random_device{}()));
+    {
+        std::FILE* f = std::fopen(path.string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string bytes(1 << 20, 'z');
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::FILE* bytes = dos::Fopen(dos::ToDosPath(path.string()).c_str(), "rb");
+    ASSERT_NE(bytes, nullptr);
+
+    // Work between the polls, as a reader that polls once a line: some
+    // arithmetic, or a call on the machine (however quick).
+    volatile uint64_t sink = 0;
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"arithmetic", [&sink] {
+             for (int i = 0; i < 20000; ++i) sink = sink * 31 + i;
+         }},
+        {"a port write", [] { pc::Out8(0x80, 0); }},
+        {"a DOS path", [] { dos::ToHostPath("C:\\"); }},
+        {"a byte of a file", [bytes] {
+             if (std::fgetc(bytes) == EOF) std::rewind(bytes);
+         }},
+    };
+    for (const auto& [name, work] : kinds) {
+        SCOPED_TRACE(name);
+        // Idle first, so that the work has to end the idling.
+        const uint64_t idleBefore = host->IdleSleeps();
+        while (host->IdleSleeps() == idleBefore) KeyWaiting();
+        const uint64_t before = host->IdleSleeps();
+        const auto end = SteadyClock::now() + std::chrono::milliseconds(150);
+        while (SteadyClock::now() < end) {
+            work();
+            KeyWaiting();
+        }
+        EXPECT_EQ(host->IdleSleeps(), before);
+    }
+    std::fclose(bytes);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

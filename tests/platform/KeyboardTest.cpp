@@ -2,6 +2,7 @@
 
 #include "platform/Host.h"
 #include "platform/Input.h"
+#include "platform/Keyboard.h"
 #include "platform/KeyNames.h"
 #include "platform/Machine.h"
 
@@ -85,10 +86,12 @@ public:
         if (++pumps == 3) pc::input::PushKey(0x2D78);
         // The host's own work may reach the keyboard: that call must not wait.
         if (pumps == 1) nested = Int16(0x00).ax();
+        canArriveInside = pc::keyboard::InputCanArrive();
     }
     bool Headless() const override { return true; }
     int pumps = 0;
     uint16_t nested = 0xFFFF;
+    bool canArriveInside = true;
 };
 
 TEST_F(KeyboardTest, EveryCallPumpsTheHostAndReadWaitsForIt) {
@@ -100,6 +103,18 @@ TEST_F(KeyboardTest, EveryCallPumpsTheHostAndReadWaitsForIt) {
     EXPECT_EQ(Int16(0x00).ax(), 0x2D78);
     EXPECT_EQ(host.pumps, 3);
     pc::SetHost(nullptr);
+}
+
+// A loop that waits for input asks first whether any can come.
+TEST_F(KeyboardTest, InputCanArriveOnlyFromAHostOutsideItsOwnPump) {
+    EXPECT_FALSE(pc::keyboard::InputCanArrive());
+    SlowHost host;
+    pc::SetHost(&host);
+    EXPECT_TRUE(pc::keyboard::InputCanArrive());
+    pc::PumpHost();
+    EXPECT_FALSE(host.canArriveInside);
+    pc::SetHost(nullptr);
+    EXPECT_FALSE(pc::keyboard::InputCanArrive());
 }
 
 }  // namespace

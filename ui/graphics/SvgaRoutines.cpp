@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/Machine.h"
-#include "platform/Video.h"
 #include "ui/graphics/Font.h"
 #include "ui/graphics/LineClip.h"
 #include "ui/graphics/SvgaDriver.h"
@@ -103,9 +102,11 @@ private:
 // per call; what lies beyond it goes through the selector, which drops it.
 class LinearAccess {
 public:
-    // The span was taken at the mode set; the screen's watchers learn of
-    // the change once per call.
-    LinearAccess() { pc::video::Touch(); }
+    // The span is taken afresh for each call, so that the machine, which
+    // hands it out, knows the frame buffer is written.
+    LinearAccess()
+        : span_(Svga.linearSpan ? pc::FarSpan(sel_, 0, Svga.linearSize) : nullptr),
+          size_(span_ ? Svga.linearSize : 0) {}
 
     uint32_t PageBase() const { return Svga.linearPageOffset; }
 
@@ -148,8 +149,8 @@ private:
     }
 
     pc::Selector sel_ = Svga.videoSelector;
-    uint8_t* span_ = Svga.linearSpan;
-    uint32_t size_ = Svga.linearSize;
+    uint8_t* span_;
+    uint32_t size_;
 };
 
 inline uint32_t Address(uint32_t base, int32_t x, int32_t y) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/Dos.h"
-#include "platform/Host.h"
+#include "platform/Keyboard.h"
 #include "platform/Machine.h"
 #include "ui/interaction/ConfigGlobals.h"
 #include "ui/interaction/Cursor.h"
@@ -203,8 +203,7 @@ void PollInput(Point* position, uint16_t* buttons, bool wait) {
         }
         *position = PollPixel();
         if (!wait || *position != start || *buttons != startButtons || GetKey(false) != 0) break;
-        // Nothing can ever arrive without a host to feed the machine.
-        if (!pc::CurrentHost()) break;
+        if (!pc::keyboard::InputCanArrive()) break;
     }
 
     MovePointerTo(*position);
