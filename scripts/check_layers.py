@@ -26,7 +26,7 @@ RANK = {
 # Rooms that are layers, lowest first.
 ROOM_LAYERS = {'ui': ['graphics', 'interaction']}
 # The platform headers the system's code may include.
-SYSTEM_PLATFORM_HEADERS = {'platform/Dos.h', 'platform/Machine.h', 'platform/Speaker.h'}
+SYSTEM_PLATFORM_HEADERS = {'platform/Dos.h', 'platform/Machine.h', 'platform/Speaker.h', 'platform/Keyboard.h'}
 HOST_HEADER = re.compile(
     r'^(SDL.*|png\.h|pngconf\.h|unistd\.h|dirent\.h|sys/.*|fcntl\.h|spawn\.h|pthread\.h|'
     r'poll\.h|signal\.h|termios\.h|dlfcn\.h|glob\.h|pwd\.h|wordexp\.h|arpa/.*|netinet/.*)$')

@@ -9,7 +9,7 @@
 #include "model/mesh/RawNumbers.h"
 #include "model/mesh/TriMesh.h"
 #include "platform/Dos.h"
-#include "platform/Host.h"
+#include "platform/Keyboard.h"
 #include "platform/Speaker.h"
 #include "ui/interaction/Cursor.h"
 #include "ui/interaction/Input.h"
@@ -156,7 +156,7 @@ bool CancelAsked() {
     pc::Delay(75);
     pc::NoSound();
     // Without a host nothing can ever release the button.
-    while (buttons == kRightButton && pc::CurrentHost()) PollInput(&position, &buttons, false);
+    while (buttons == kRightButton && pc::keyboard::InputCanArrive()) PollInput(&position, &buttons, false);
     return VerifyBox2("CANCEL READING\nRAW FILE?", "YES", "NO") == 1;
 }
 
