@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/HeadlessHost.h"
+#include "tests/support/ScratchDir.h"
 #include "platform/Input.h"
 #include "platform/Machine.h"
 #include "platform/Screenshot.h"
@@ -279,32 +280,12 @@ TEST_F(HeadlessHostTest, WaitsPassOnTheVirtualClockWhileTheProgramPolls) {
     EXPECT_LT(times[1] - times[0], 400u);
 }
 
-// A directory of its own under the system's temp directory, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                (std::string("zobra-hosts-") + info->name() + "-" +
-                 std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A program draws a known pattern, a script takes a shot, and the PNG
 // holds the pattern.
 TEST_F(HeadlessHostTest, AShotHoldsThePatternTheProgramDrew) {
-    TempDir dir;
-    const std::string shot = dir.File("pattern.png");
-    Start("wait 10\nshot " + shot + "\nshot " + dir.File("missing/dir.png") + "\nwait 10\n");
+    ScratchDir dir;
+    const std::string shot = dir.Host("pattern.png");
+    Start("wait 10\nshot " + shot + "\nshot " + dir.Host("missing/dir.png") + "\nwait 10\n");
 
     // 640x480x256: vertical stripes of entries 0..15, row 0 in entry 200.
     pc::Registers r;
@@ -351,17 +332,17 @@ TEST_F(HeadlessHostTest, AShotHoldsThePatternTheProgramDrew) {
 }
 
 TEST_F(HeadlessHostTest, ARelativeShotLandsWhereTheRunStartedWhereverTheProgramWent) {
-    TempDir start, elsewhere;
+    ScratchDir start, elsewhere;
     const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(start.File(""));
+    std::filesystem::current_path(start.Host());
     Start("shot screen.png");
-    std::filesystem::current_path(elsewhere.File(""));  // as the program's CD does
+    std::filesystem::current_path(elsewhere.Host());  // as the program's CD does
     Program program;
     const bool ended = program.RunUntilEsc();
     std::filesystem::current_path(before);
     ASSERT_TRUE(ended);
-    EXPECT_TRUE(std::filesystem::exists(start.File("screen.png")));
-    EXPECT_FALSE(std::filesystem::exists(elsewhere.File("screen.png")));
+    EXPECT_TRUE(std::filesystem::exists(start.Host("screen.png")));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.Host("screen.png")));
 }
 
 TEST_F(HeadlessHostTest, EndOfInputSendsEscUntilTheProgramEnds) {
@@ -384,11 +365,11 @@ TEST_F(HeadlessHostTest, AProgramThatIgnoresEscIsStoppedWithinTheBound) {
 }
 
 TEST_F(HeadlessHostTest, AScriptFileIsReadAndItsErrorsNamed) {
-    TempDir dir;
+    ScratchDir dir;
     std::string error;
-    EXPECT_FALSE(pc::HeadlessHost::FromFile(dir.File("none.txt").c_str(), &error));
+    EXPECT_FALSE(pc::HeadlessHost::FromFile(dir.Host("none.txt").c_str(), &error));
     EXPECT_NE(error.find("none.txt"), std::string::npos);
-    const std::string path = dir.File("bad.txt");
+    const std::string path = dir.Host("bad.txt");
     std::FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_TRUE(f);
     std::fputs("key Enter\nfly away\n", f);
