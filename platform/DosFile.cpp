@@ -29,7 +29,15 @@ namespace dos {
 
 namespace {
 
-std::map<std::FILE*, int> g_streams;  // stream -> its descriptor
+// Every open stream with its descriptor and its state, which the library
+// holds only in its own records: kept here, a stream still open when the
+// program ends is not taken for a leak.
+struct OpenStream {
+    int fd;
+    const void* state;
+};
+// Never destroyed: streams may outlive the program's static objects.
+std::map<std::FILE*, OpenStream>& g_streams = *new std::map<std::FILE*, OpenStream>;
 
 // The most a read hands over at once: even a file of empty lines then
 // reads the disk again long before a program that polls after every line
@@ -248,7 +256,7 @@ std::FILE* OpenPlain(int fd, const char* mode) {
         return nullptr;
     }
     s->file = file;
-    g_streams[file] = fd;
+    g_streams[file] = OpenStream{fd, s};
     return file;
 }
 
@@ -271,7 +279,7 @@ std::FILE* OpenTextRead(int fd, bool update) {
         return nullptr;
     }
     s->file = file;
-    g_streams[file] = fd;
+    g_streams[file] = OpenStream{fd, s};
     return file;
 }
 
@@ -359,7 +367,7 @@ namespace internal {
 
 int StreamDescriptor(std::FILE* file) {
     auto it = g_streams.find(file);
-    return it == g_streams.end() ? -1 : it->second;
+    return it == g_streams.end() ? -1 : it->second.fd;
 }
 
 }  // namespace internal
