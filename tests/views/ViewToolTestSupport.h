@@ -82,6 +82,7 @@ public:
         return text;
     }
     void SetClosingFlag() { closing = 1; }
+    void SetLastKey(int32_t key) { lastPopupKey = key; }
 
     void Drag(View& v, Point d) override { Note("Drag", v, P(d)), ViewCtrl::Drag(v, d); }
     void LeftDown(View& v, Point p) override { Note("LeftDown", v, P(p)), ViewCtrl::LeftDown(v, p); }
