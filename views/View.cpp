@@ -80,6 +80,7 @@ void View::SetDefaults() {
     shown = false;
     maximized = false;
     disabled = false;
+    blankShown = false;
     gridOn = true;
     gridAutomatic = true;
     origin.Set(-12.5, -12.5, -12.5);

@@ -129,6 +129,7 @@ public:
     bool IsShown() const { return shown != 0; }
     bool IsMaximized() const { return maximized != 0; }
     bool IsDisabled() const { return disabled != 0; }
+    bool IsBlankShown() const { return blankShown != 0; }
     bool IsPanArmed() const { return panArmed != 0; }
     bool IsZoomArmed() const { return zoomArmed != 0; }
     bool IsSelectArmed() const { return selectArmed != 0; }
@@ -173,7 +174,10 @@ public:
     void Show();
     void Hide(bool eraseInner = false);
     void Disable();
-    void Enable() { disabled = false; }
+    void Enable() {
+        disabled = false;
+        blankShown = false;
+    }
     // True when it switched frames.
     bool Maximize(bool on);
     // True when the view may draw; the viewport is then its inner rectangle.
@@ -238,6 +242,8 @@ protected:
     uint8_t panArmed = 0;
     uint8_t zoomArmed = 0;
     uint8_t selectArmed = 0;
+    // A disabled view's blank area is on screen: its pop-up still opens there.
+    uint8_t blankShown = 0;
     uint8_t type = kTopView;
     uint8_t rasterOp = kCopyRaster;
     String pendingCamera;

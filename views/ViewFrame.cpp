@@ -70,6 +70,7 @@ void View::Show() {
     UpdateScale();
     Canvas* c = ScreenCanvas;
     if (disabled) {
+        blankShown = true;
         if (!c) return;
         Viewport saved;
         c->GetViewport(saved);
@@ -96,6 +97,7 @@ void View::Show() {
 void View::Hide(bool eraseInner) {
     UpdateFrame();
     UpdateScale();
+    blankShown = false;
     if (!shown) return;
     if (Canvas* c = ScreenCanvas) {
         WholeScreen(*c);
@@ -105,7 +107,10 @@ void View::Hide(bool eraseInner) {
 }
 
 void View::Disable() {
-    if (shown && !disabled) Hide(true);
+    if (shown && !disabled) {
+        Hide(true);
+        blankShown = true;
+    }
     disabled = true;
 }
 

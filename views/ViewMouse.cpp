@@ -116,15 +116,22 @@ void View::ArmSelect(bool on) {
 // ---- The input step ---------------------------------------------------------------------
 
 void View::Process() {
-    if (!shown) return;
+    // A disabled view is hidden, but its blank area stays on screen: it
+    // takes the right button alone, so that its pop-up can enable it again.
+    const bool blank = !shown && disabled && blankShown;
+    if (!shown && !blank) return;
     ReDraw();
     Point p = LastMousePosition;
     uint16_t b = 0;
     PollInput(&p, &b, false);
-    if (!Contains(p)) return;
+    if (blank ? !FrameContains(p) : !Contains(p)) return;
     const Point delta = p - LastMousePosition;
     const bool moved = delta.x != 0 || delta.y != 0;
-    if (ViewTool* tool = owner) {
+    ViewTool* tool = owner;
+    if (tool && blank) {
+        if (LastButtons == 0 && b == kRightButton) tool->RightDown(*this, p);
+        if (LastButtons == kRightButton && b == 0) tool->RightUp(*this);
+    } else if (tool) {
         switch (LastButtons) {
             case 0:
                 if (b == kLeftButton) {
@@ -164,7 +171,10 @@ void View::Process() {
             default: break;
         }
     }
-    LastButtons = b;
+    // Once two buttons were down together, the state stays combined until
+    // every button is up: the gesture cut short gets no second release.
+    const bool combined = (LastButtons & (LastButtons - 1)) != 0;
+    LastButtons = combined && b != 0 ? LastButtons : b;
     LastMousePosition = p;
 }
 

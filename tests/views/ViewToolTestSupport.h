@@ -63,6 +63,9 @@ public:
     Vector lastVector;
     Rect lastBand;
     int32_t stepsUntilDone = -1;
+    // The gesture and the cursor shape a left press chose.
+    int32_t pressMode = -1;
+    uint8_t pressShape = 0xFF;
     int32_t steps = 0;
 
     int Index(const View& v) const {
@@ -85,7 +88,12 @@ public:
     void SetLastKey(int32_t key) { lastPopupKey = key; }
 
     void Drag(View& v, Point d) override { Note("Drag", v, P(d)), ViewCtrl::Drag(v, d); }
-    void LeftDown(View& v, Point p) override { Note("LeftDown", v, P(p)), ViewCtrl::LeftDown(v, p); }
+    void LeftDown(View& v, Point p) override {
+        Note("LeftDown", v, P(p));
+        ViewCtrl::LeftDown(v, p);
+        pressMode = dragMode;
+        pressShape = GetCursorShape();
+    }
     void LeftUp(View& v) override { Note("LeftUp", v), ViewCtrl::LeftUp(v); }
     void RightDown(View& v, Point p) override { Note("RightDown", v, P(p)), ViewCtrl::RightDown(v, p); }
     void RightUp(View& v) override { Note("RightUp", v), ViewCtrl::RightUp(v); }
@@ -222,16 +230,31 @@ protected:
 
     // Steps the controller while the script plays; the script's end is
     // marked by a shot, which the host makes the last event.
-    void Play(RecordingCtrl& ctrl, const std::string& script, int maxSteps = 20000) {
-        WithScript(script + "\nshot end-of-script.png\n", [&] {
-            pc::HeadlessHost* inner = static_cast<pc::HeadlessHost*>(pc::CurrentHost());
-            ScriptHost host(*inner);
-            pc::SetHost(&host);
-            for (int i = 0; i < maxSteps && !host.Finished(); ++i) ctrl.Step();
-            // A few quiet steps let the last release arrive.
-            for (int i = 0; i < 4; ++i) ctrl.Step();
-            pc::SetHost(inner);
-        });
+    // A script starts with the pointer at (100, 100), where the host
+    // believes it; a continuation (`fromHere`) leaves the pointer where the
+    // gesture under way has it and must not move it.
+    template <class StepFn>
+    void PlayWith(StepFn step, const std::string& script, bool fromHere = false) {
+        if (!fromHere) {
+            MovePointerTo(Point(100, 100));
+            seen = Point(100, 100);
+        }
+        std::string error;
+        std::vector<pc::ScriptEvent> events;
+        ASSERT_TRUE(pc::ParseScript(script + "\nshot end-of-script.png\n", &events, &error)) << error;
+        pc::HeadlessHost::Options options;
+        options.wakeMouse = false;
+        pc::HeadlessHost inner(std::move(events), options);
+        ScriptHost host(inner);
+        pc::SetHost(&host);
+        for (int i = 0; i < 20000 && !host.Finished(); ++i) step();
+        // A few quiet steps let the last release arrive.
+        for (int i = 0; i < 4; ++i) step();
+        pc::SetHost(nullptr);
+        pc::SetVirtualClock(true);
+    }
+    void Play(RecordingCtrl& ctrl, const std::string& script, bool fromHere = false) {
+        PlayWith([&] { ctrl.Step(); }, script, fromHere);
     }
 
     static std::vector<std::string> Matching(const RecordingCtrl& ctrl, const std::string& prefix) {
