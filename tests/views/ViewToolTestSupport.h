@@ -155,15 +155,16 @@ public:
 // never reaches the program as Esc.
 class ScriptHost : public pc::Host {
 public:
-    explicit ScriptHost(pc::HeadlessHost& inner) : inner(inner) {}
+    ScriptHost(pc::HeadlessHost& inner, int shots) : inner(inner), shots(shots) {}
     void Pump() override {
         if (!Finished()) inner.Pump();
     }
     bool Headless() const override { return true; }
-    bool Finished() const { return inner.ShotsWritten() + inner.ShotsFailed() > 0; }
+    bool Finished() const { return inner.ShotsWritten() + inner.ShotsFailed() >= shots; }
 
 private:
     pc::HeadlessHost& inner;
+    int shots;
 };
 
 // The four quadrant views and the full view of the main screen, with the
@@ -244,8 +245,10 @@ protected:
         ASSERT_TRUE(pc::ParseScript(script + "\nshot end-of-script.png\n", &events, &error)) << error;
         pc::HeadlessHost::Options options;
         options.wakeMouse = false;
+        int shots = 0;
+        for (const pc::ScriptEvent& e : events) shots += e.kind == pc::ScriptEvent::kShot;
         pc::HeadlessHost inner(std::move(events), options);
-        ScriptHost host(inner);
+        ScriptHost host(inner, shots);
         pc::SetHost(&host);
         for (int i = 0; i < 20000 && !host.Finished(); ++i) step();
         // A few quiet steps let the last release arrive.
