@@ -274,45 +274,115 @@ bool WireView::Recalc3DView() {
     return true;
 }
 
-void WireView::DrawEdge2D(int32_t index) {
-    const WireEdge& e = Edges[index];
-    const Vector& p = COORDS[e.first];
-    const Vector& q = COORDS[e.second];
-    const double e_ = verticalExtent;
-    RealRect s;
-    switch (type) {
-        case kTopView:
-            s.Set((p.x - origin.x) / size.x, (-p.y - origin.y) / e_, (q.x - origin.x) / size.x, (-q.y - origin.y) / e_);
-            break;
-        case kFrontView:
-            s.Set((p.x - origin.x) / size.x, (-p.z - origin.z) / e_, (q.x - origin.x) / size.x, (-q.z - origin.z) / e_);
-            break;
-        default:
-            s.Set((-p.y - origin.y) / size.y, (-p.z - origin.z) / e_, (-q.y - origin.y) / size.y, (-q.z - origin.z) / e_);
-            break;
+// Raw access to a store, with the store's own operator (its warning and
+// dummy element) for an index out of range.
+class EdgeAccess {
+public:
+    EdgeAccess() : base(Edges.IsAllocated() && Edges.GetMax() > 0 ? &Edges[0] : nullptr), max(base ? Edges.GetMax() : 0) {}
+    const WireEdge& operator[](int32_t i) const {
+        return static_cast<uint32_t>(i) < static_cast<uint32_t>(max) ? base[i] : Edges[i];
     }
-    if (!ClipLine(s, UnitWindow())) return;
-    Canvas& c = *ScreenCanvas;
-    const double w = Width();
-    const double h = Height();
-    c.SetColor(erase ? BlackColor : e.color);
-    c.Line(ToPixel(w * s.x0), ToPixel(h * s.y0), ToPixel(w * s.x1), ToPixel(h * s.y1));
+
+private:
+    const WireEdge* base;
+    int32_t max;
+};
+
+class VertexAccess {
+public:
+    explicit VertexAccess(CoordsStore& store)
+        : store(store), base(store.GetMax() > 0 ? store.Adress(0, store.GetMax()) : nullptr),
+          max(base ? store.GetMax() : 0) {}
+    const Vector& operator[](int32_t i) const {
+        return static_cast<uint32_t>(i) < static_cast<uint32_t>(max) ? base[i] : store[i];
+    }
+
+private:
+    CoordsStore& store;
+    const Vector* base;
+    int32_t max;
+};
+
+// Colour changes are rare along the store: the canvas hears of them only then.
+class Pen {
+public:
+    explicit Pen(Canvas& c) : canvas(c) {}
+    void Line(int32_t colour, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        if (colour != current) {
+            canvas.SetColor(colour);
+            current = colour;
+        }
+        canvas.Line(x0, y0, x1, y1);
+    }
+
+private:
+    Canvas& canvas;
+    int32_t current = -1;
+};
+
+void WireView::PrefetchEdges(const int32_t* order, int32_t count, bool withVertices) {
+    const EdgeAccess edges;
+    if (!withVertices) {
+        for (int32_t i = 0; i < count; ++i) __builtin_prefetch(&edges[order[i]]);
+        return;
+    }
+    const VertexAccess vertices(type != k3DView ? COORDS : cameraVertices);
+    for (int32_t i = 0; i < count; ++i) {
+        const WireEdge& e = edges[order[i]];
+        __builtin_prefetch(&vertices[e.first]);
+        __builtin_prefetch(&vertices[e.second]);
+    }
 }
 
-void WireView::DrawEdge3D(int32_t index) {
-    const WireEdge& e = Edges[index];
-    // Cameras never show in a camera view.
-    if (e.color == CameraColor || e.color == SelectedCameraColor) return;
-    Vector a = cameraVertices[e.first];
-    Vector b = cameraVertices[e.second];
-    if (!ClipLineToFrustum(a, b)) return;
-    if (!(std::fabs(a.z) > kMinDepth && std::fabs(b.z) > kMinDepth)) return;
+void WireView::DrawEdges(const int32_t* order, int32_t count) {
+    Canvas& c = *ScreenCanvas;
+    Pen pen(c);
+    const EdgeAccess edges;
+    const bool flat = type != k3DView;
+    const VertexAccess vertices(flat ? COORDS : cameraVertices);
+
+    if (flat) {
+        const double w = Width();
+        const double h = Height();
+        const RealRect& unit = UnitWindow();
+        // Unit coordinates: u = (a - oa) / across size, v = (-b - ob) / extent,
+        // a and b the shown world axes.
+        const double ia = 1.0 / (type == kSideView ? size.y : size.x);
+        const double ib = 1.0 / verticalExtent;
+        const double oa = type == kSideView ? origin.y : origin.x;
+        const double ob = type == kTopView ? origin.y : origin.z;
+        const double signA = type == kSideView ? -1.0 : 1.0;
+        for (int32_t i = 0; i < count; ++i) {
+            const WireEdge& e = edges[order[i]];
+            const Vector& p = vertices[e.first];
+            const Vector& q = vertices[e.second];
+            const double pa = type == kSideView ? p.y : p.x, qa = type == kSideView ? q.y : q.x;
+            const double pb = type == kTopView ? p.y : p.z, qb = type == kTopView ? q.y : q.z;
+            RealRect s((signA * pa - oa) * ia, (-pb - ob) * ib, (signA * qa - oa) * ia, (-qb - ob) * ib);
+            // Most edges lie wholly inside; the clipper is for the others.
+            const bool inside = s.x0 >= 0 && s.x0 <= 1 && s.y0 >= 0 && s.y0 <= 1 && s.x1 >= 0 && s.x1 <= 1 &&
+                                s.y1 >= 0 && s.y1 <= 1;
+            if (!inside && !ClipLine(s, unit)) continue;
+            pen.Line(erase ? BlackColor : e.color, ToPixel(w * s.x0), ToPixel(h * s.y0), ToPixel(w * s.x1),
+                     ToPixel(h * s.y1));
+        }
+        return;
+    }
+
     const double hw = halfWidth;
     const double hh = halfHeight;
-    Canvas& c = *ScreenCanvas;
-    c.SetColor(erase ? BlackColor : e.color);
-    c.Line(ToPixel(hw * a.x / a.z + hw), ToPixel(hh - hh * a.y / a.z), ToPixel(hw * b.x / b.z + hw),
-           ToPixel(hh - hh * b.y / b.z));
+    for (int32_t i = 0; i < count; ++i) {
+        const WireEdge& e = edges[order[i]];
+        // Cameras never show in a camera view.
+        if (e.color == CameraColor || e.color == SelectedCameraColor) continue;
+        Vector a = vertices[e.first];
+        Vector b = vertices[e.second];
+        if (!ClipLineToFrustum(a, b)) continue;
+        if (!(std::fabs(a.z) > kMinDepth && std::fabs(b.z) > kMinDepth)) continue;
+        const double ia = 1.0 / a.z, ib = 1.0 / b.z;
+        pen.Line(erase ? BlackColor : e.color, ToPixel(hw * a.x * ia + hw), ToPixel(hh - hh * a.y * ia),
+                 ToPixel(hw * b.x * ib + hw), ToPixel(hh - hh * b.y * ib));
+    }
 }
 
 void WireView::ReDraw() {
@@ -365,18 +435,46 @@ void WireView::ReDraw() {
         }
     }
 
-    const bool flat = type != k3DView;
-    do {
-        const int32_t index = CurrentEdge();
-        if (flat) {
-            DrawEdge2D(index);
-        } else {
-            DrawEdge3D(index);
+    // At least one edge a call, then up to the slice end, in chunks whose
+    // order is worked out two chunks ahead: the records of a chunk are
+    // fetched two chunks before it is drawn and its vertices one chunk
+    // before, since a scrambled order visits the store all over.
+    // A whole range drawn within one call shows no partial picture, so it
+    // takes store order: the same edges, each once, without the scattered
+    // visits of the store. Anything less keeps the scrambled order, which
+    // an XOR erase must repeat edge by edge.
+    const bool wholeInOne = scrambled && shiftRegister == 1 && sliceEnd == edgeEnd &&
+                            int64_t{edgeEnd} - nextEdge == sequenceLength && sequenceLength > 0;
+    const uint8_t wasScrambled = scrambled;
+    if (wholeInOne) scrambled = false;
+    constexpr int32_t kChunk = 64;
+    int32_t order[3][kChunk];
+    int32_t length[3] = {0, 0, 0};
+    int64_t left = std::max<int64_t>(1, sliceEnd - nextEdge);
+    auto plan = [&](int32_t slot) {
+        const int32_t n = static_cast<int32_t>(std::min<int64_t>(left, kChunk));
+        for (int32_t i = 0; i < n; ++i) {
+            order[slot][i] = CurrentEdge();
+            AdvanceEdge();
         }
-        AdvanceEdge();
-    } while (nextEdge < sliceEnd);
+        length[slot] = n;
+        left -= n;
+        PrefetchEdges(order[slot], n, false);
+    };
+    plan(0);
+    plan(1);
+    PrefetchEdges(order[0], length[0], true);
+    for (int32_t k = 0; length[k % 3] > 0; ++k) {
+        const int32_t now = k % 3, soon = (k + 1) % 3, later = (k + 2) % 3;
+        length[later] = 0;
+        if (left > 0) plan(later);
+        PrefetchEdges(order[soon], length[soon], true);
+        DrawEdges(order[now], length[now]);
+        length[now] = 0;
+    }
+    scrambled = wasScrambled;
 
-    if (!flat && nextEdge >= edgeEnd && !(renderRect.x0 == renderRect.x1 && renderRect.y0 == renderRect.y1)) {
+    if (type == k3DView && nextEdge >= edgeEnd && !(renderRect.x0 == renderRect.x1 && renderRect.y0 == renderRect.y1)) {
         c->SetWriteMode(kXorRaster);
         c->SetColor(ObjectColor);
         c->RectangleXY(renderRect.x0 - inner.x0, renderRect.y0 - inner.y0, renderRect.x1 - inner.x0,

@@ -51,8 +51,10 @@ private:
     int32_t CurrentEdge() const;
     void AdvanceEdge();
     void CompleteRedraw();
-    void DrawEdge2D(int32_t index);
-    void DrawEdge3D(int32_t index);
+    // The edges of the store at these indices, in this order.
+    void DrawEdges(const int32_t* order, int32_t count);
+    // Brings the edge records, or the vertices they name, towards the cache.
+    void PrefetchEdges(const int32_t* order, int32_t count, bool withVertices);
 };
 
 constexpr int kScreenViewCount = 5;
