@@ -30,8 +30,7 @@ constexpr int32_t kScreenMargin = 8;
 constexpr double kZoomPerPixel = 0.02;
 constexpr double kMinZoomFactor = 0.25;
 constexpr double kMaxZoomFactor = 4.0;
-// A size this small would make the view's scale infinite.
-constexpr double kSmallestSize = 1e-9;
+// A size that is nearly 0 would make the view's scale infinite.
 constexpr double kFallbackSize = 10.0;
 
 enum PopupKey : int32_t {
