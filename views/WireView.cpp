@@ -321,8 +321,6 @@ private:
 };
 
 void WireView::PrefetchEdges(const int32_t* order, int32_t count, bool withVertices) {
-    // Store order runs through memory as the hardware expects.
-    if (!scrambled) return;
     const EdgeAccess edges;
     if (!withVertices) {
         for (int32_t i = 0; i < count; ++i) __builtin_prefetch(&edges[order[i]]);
