@@ -1,5 +1,6 @@
 #include "views/View.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/DataFile.h"
@@ -19,6 +20,12 @@ constexpr double kMinDepth = 1e-6;
 
 bool Finite(double a, double b, double c) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
+// The budget times a per cent can pass the 32-bit range when VIEWLINES is huge.
+int32_t SliceOf(int32_t budget, int32_t percent) {
+    const int64_t slice = int64_t{budget} * percent / 100;
+    return static_cast<int32_t>(std::clamp<int64_t>(slice, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -73,6 +80,7 @@ void View::SetDefaults() {
     shown = false;
     maximized = false;
     disabled = false;
+    blankShown = false;
     gridOn = true;
     gridAutomatic = true;
     origin.Set(-12.5, -12.5, -12.5);
@@ -87,10 +95,20 @@ void View::SetDefaults() {
     firstEdge = 0;
     edgeEnd = 0;
     slicePercent = 25;
-    sliceSize = RedrawBudget * slicePercent / 100;
+    sliceSize = SliceOf(RedrawBudget, slicePercent);
     camera = nullptr;
     pendingCamera = static_cast<const char*>(nullptr);
     owner = nullptr;
+}
+
+void View::SetSlicePercent(int32_t percent) {
+    slicePercent = percent;
+    sliceSize = SliceOf(RedrawBudget, percent);
+}
+
+void View::SetRedrawBudget(int32_t edges) {
+    RedrawBudget = edges;
+    sliceSize = SliceOf(edges, slicePercent);
 }
 
 // ---- Geometry ---------------------------------------------------------------------------

@@ -49,16 +49,44 @@ public:
     virtual void XOREraseObj(BaseObj* object) = 0;
     virtual void XORDrawObj(BaseObj* object) = 0;
 
-    // ---- Mouse ----
-    virtual void Drag(Point delta) = 0;
-    virtual void LeftDown(Point press) = 0;
-    virtual void LeftUp() = 0;
-    virtual void RightDown(Point press) = 0;
-    virtual void RightUp() = 0;
-    virtual void MiddleDown(Point press) = 0;
-    virtual void MiddleUp() = 0;
-    virtual void PopupCommand(int32_t key) = 0;
-    virtual void PopupCancelled() = 0;
+    // ---- Mouse (the defaults behind the owner's forwarding slots) ----
+    virtual void Drag(Point delta);
+    virtual void LeftDown(Point press);
+    virtual void LeftUp();
+    virtual void RightDown(Point press);
+    // The view's pop-up menu.
+    virtual void RightUp();
+    virtual void MiddleDown(Point press);
+    virtual void MiddleUp();
+    virtual void PopupCommand(int32_t key);
+    virtual void PopupCancelled();
+
+    // One input step: a slice of the pending redraw, one poll, and the
+    // owner's press, drag and release calls for a point inside the view.
+    void Process();
+    // Setting one on clears the other two.
+    void ArmPan(bool on);
+    void ArmZoom(bool on);
+    void ArmSelect(bool on);
+    void Pan(Point delta);
+    void Zoom(Point delta);
+
+    // ---- Redraw budget ----
+    void SetSlicePercent(int32_t percent);
+    // The global budget, and this view's slice from it.
+    void SetRedrawBudget(int32_t edges);
+    int32_t GetSliceSize() const { return sliceSize; }
+    int32_t GetSlicePercent() const { return slicePercent; }
+    bool IsScrambled() const { return scrambled != 0; }
+    void SetScrambled(bool on) { scrambled = on; }
+    // Nothing of the last request is left to draw.
+    bool RedrawDone() const { return nextEdge >= edgeEnd; }
+
+    // The owner's gesture state; 0 and 11 without an owner.
+    int32_t GetDragMode() const;
+    void SetDragMode(int32_t mode);
+    int32_t GetMoveMode() const;
+    void SetMoveMode(int32_t mode);
 
     // Leaves the type, the frames and the armed flags as they are.
     void SetDefaults();
@@ -101,6 +129,7 @@ public:
     bool IsShown() const { return shown != 0; }
     bool IsMaximized() const { return maximized != 0; }
     bool IsDisabled() const { return disabled != 0; }
+    bool IsBlankShown() const { return blankShown != 0; }
     bool IsPanArmed() const { return panArmed != 0; }
     bool IsZoomArmed() const { return zoomArmed != 0; }
     bool IsSelectArmed() const { return selectArmed != 0; }
@@ -145,7 +174,10 @@ public:
     void Show();
     void Hide(bool eraseInner = false);
     void Disable();
-    void Enable() { disabled = false; }
+    void Enable() {
+        disabled = false;
+        blankShown = false;
+    }
     // True when it switched frames.
     bool Maximize(bool on);
     // True when the view may draw; the viewport is then its inner rectangle.
@@ -155,6 +187,16 @@ public:
 
 protected:
     void UpdateFrame();
+    // The sizes on the across and up axes of a 2-D view.
+    void GetShownSizes(double& across, double& up) const;
+    // A rectangle of screen points drawn in XOR in the wire colour,
+    // clipped to the inner rectangle.
+    void XorRect(const Rect& r);
+    void StartBand(Point p);
+    void StartRenderRect(Point p);
+    void EndRenderRect();
+    void ZoomToBand();
+    void ChooseViewType();
     // The title of the view: its type's name, or the camera's.
     const char* Title() const;
 
@@ -200,6 +242,8 @@ protected:
     uint8_t panArmed = 0;
     uint8_t zoomArmed = 0;
     uint8_t selectArmed = 0;
+    // A disabled view's blank area is on screen: its pop-up still opens there.
+    uint8_t blankShown = 0;
     uint8_t type = kTopView;
     uint8_t rasterOp = kCopyRaster;
     String pendingCamera;

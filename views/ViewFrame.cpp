@@ -72,6 +72,7 @@ void View::Show() {
     UpdateScale();
     Canvas* c = ScreenCanvas;
     if (disabled) {
+        blankShown = true;
         if (!c) return;
         Viewport saved;
         c->GetViewport(saved);
@@ -98,6 +99,7 @@ void View::Show() {
 void View::Hide(bool eraseInner) {
     UpdateFrame();
     UpdateScale();
+    blankShown = false;
     if (!shown) return;
     if (Canvas* c = ScreenCanvas) {
         WholeScreen(*c);
@@ -107,7 +109,10 @@ void View::Hide(bool eraseInner) {
 }
 
 void View::Disable() {
-    if (shown && !disabled) Hide(true);
+    if (shown && !disabled) {
+        Hide(true);
+        blankShown = true;
+    }
     disabled = true;
 }
 

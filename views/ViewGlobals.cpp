@@ -1,8 +1,12 @@
-// The globals of the view module, constructed in this order: the screen
-// background, the drag state, then the budget and the render region.
+// The globals of the view module, constructed in this order: the five
+// views, the screen background, the drag state, then the budget and the
+// render region.
 #include "views/ViewGlobals.h"
 
 #include "views/Desktop.h"
+#include "views/WireView.h"
+
+WireView ScreenViews[kScreenViewCount];
 
 class Desktop Desktop;
 
@@ -16,3 +20,10 @@ uint16_t LastButtons = 0;
 
 int32_t RedrawBudget = 1000;
 RenderArea RenderRegion;
+
+uint8_t AxisFreeX = 1;
+uint8_t AxisFreeY = 1;
+uint8_t AxisFreeZ = 1;
+
+int32_t StoreVertexCount = 0;
+int32_t StoreEdgeCount = 0;

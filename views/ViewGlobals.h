@@ -33,3 +33,13 @@ extern Vector CurrentWorldPoint;
 extern Vector WorldDelta;
 // Bit 1 left, 2 right, 4 middle, as the previous step inside a view saw them.
 extern uint16_t LastButtons;
+
+// Edit drags leave a world axis alone while its switch is off.
+extern uint8_t AxisFreeX;
+extern uint8_t AxisFreeY;
+extern uint8_t AxisFreeZ;
+
+// What the last full rebuild of the wireframe store wrote: the views draw
+// edges 0 .. StoreEdgeCount - 1 over vertices 0 .. StoreVertexCount - 1.
+extern int32_t StoreVertexCount;
+extern int32_t StoreEdgeCount;

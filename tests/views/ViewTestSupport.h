@@ -1,4 +1,4 @@
-// A view with the wireframe and mouse operations left empty, so that the
+// A view with the wireframe operations left empty, so that the
 // view's own geometry, records and frame can be tried alone; and a screen
 // session with the system font for the drawing tests.
 #pragma once
@@ -22,15 +22,6 @@ public:
     void DrawObj(BaseObj*, bool) override {}
     void XOREraseObj(BaseObj*) override {}
     void XORDrawObj(BaseObj*) override {}
-    void Drag(Point) override {}
-    void LeftDown(Point) override {}
-    void LeftUp() override {}
-    void RightDown(Point) override {}
-    void RightUp() override {}
-    void MiddleDown(Point) override {}
-    void MiddleUp() override {}
-    void PopupCommand(int32_t) override {}
-    void PopupCancelled() override {}
 
     // A frame whose inner rectangle is the one given.
     void SetInner(const Rect& r) {
@@ -48,9 +39,6 @@ public:
     void SetPendingCamera(const char* name) { pendingCamera = name; }
     // A shown view switched off behind its back, as a record read into it does.
     void SetDisabledFlag() { disabled = 1; }
-    int32_t GetSliceSize() const { return sliceSize; }
-    int32_t GetSlicePercent() const { return slicePercent; }
-    bool IsScrambled() const { return scrambled != 0; }
     bool IsFullRedraw() const { return fullRedraw != 0; }
     uint8_t GetRasterOp() const { return rasterOp; }
     bool VerticesEmpty() { return !cameraVertices.IsAllocated(); }

@@ -143,6 +143,12 @@ public:
         }
     }
 
+    // The plain memory of a run from first to last address, when all of it
+    // lies in the span; null otherwise.
+    uint8_t* Direct(uint32_t first, uint32_t last) const {
+        return first < size_ && last < size_ ? span_ : nullptr;
+    }
+
 private:
     bool Inside(uint32_t address, uint32_t count) const {
         return address < size_ && count <= size_ - address;
@@ -193,6 +199,24 @@ void Line8(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int mode, int32_t col
     const int32_t incLow = 2 * n;
     const int32_t incHigh = 2 * n - 2 * m;
     uint32_t address = Address(a.PageBase(), x0, y0);
+    if constexpr (requires { a.Direct(0u, 0u); }) {
+        // Copy and XOR lines wholly in the frame buffer, the common case,
+        // without a check per pixel.
+        uint8_t* span = a.Direct(Address(a.PageBase(), x0, std::min(y0, y1)), Address(a.PageBase(), x1, std::max(y0, y1)));
+        if (span && (mode == 1 || mode == 2)) {
+            for (int32_t i = 0; i <= m; ++i) {
+                span[address] = mode == 1 ? c : static_cast<uint8_t>(span[address] ^ c);
+                address += majorStep;
+                if (e < 0) {
+                    e += incLow;
+                } else {
+                    e += incHigh;
+                    address += minorStep;
+                }
+            }
+            return;
+        }
+    }
     for (int32_t i = 0; i <= m; ++i) {
         a.PutPixel(address, c, mode);
         address += majorStep;
