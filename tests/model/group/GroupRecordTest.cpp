@@ -184,7 +184,11 @@ TEST_F(GroupRecordTest, AStrangeKindFailsTheLoadAndLeavesNothingBehind) {
         bool nested;
     } cases[] = {{kCamera, 5, false}, {kTexture, 11, false}, {kBumpMap, 15, false}, {0, 0, false},
                  {27, 27, false},     {200, -56, false},     {kTexture, 11, true}};
-    for (const Case& c : cases) {
+    // The first case twice: what a first load sets up once for the run
+    // (the log, shared wires) is not counted.
+    std::vector<Case> runs(std::begin(cases), std::end(cases));
+    runs.insert(runs.begin(), cases[0]);
+    for (const Case& c : runs) {
         SCOPED_TRACE(c.logged);
         Bytes b;
         b.U8(kGroup).Text(GroupHead(36, "Set", 3).Get()).Text(CubeRecord(36, "Kept"));
@@ -217,7 +221,9 @@ TEST_F(GroupRecordTest, AStrangeKindFailsTheLoadAndLeavesNothingBehind) {
             }
         }
         delete loaded;
-        EXPECT_EQ(LiveAllocations, before);
+        if (&c != &runs.front()) {
+            EXPECT_EQ(LiveAllocations, before);
+        }
         EXPECT_EQ(SymbolTable.GetCount(), 0);
         stream.Close();
     }
