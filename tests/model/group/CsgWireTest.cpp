@@ -180,52 +180,57 @@ bool InsideSpan(Vector a, Vector b, Vector lo, Vector hi, double& t0, double& t1
     return t0 < t1;
 }
 
-TEST_F(CsgWireTest, SphereLessCubeKeepsTheSphereOutsideAndTheCubeInside) {
-    Csg csg(1);
-    Sphere* ball = Named<Sphere>("Ball");
-    Cube* box = Named<Cube>("Box");
-    // The box [0.5, 1.5] x [-0.5, 0.5] x [-0.5, 0.5].
-    Place(*box, Vector(1, 0, 0), Vector(0.5, 0.5, 0.5));
-    csg.AddChild(ball);
-    csg.AddChild(box);
-    csg.SetOperation(Csg::kDifference);
-    PlaceAtTop(csg);
-    ASSERT_TRUE(csg.EvaluateWire(Csg::kEvaluate));
+TEST_F(CsgWireTest, ASphereAndACubeKeepTheSphereByTheOperationAndTheCubeInside) {
+    for (int32_t operation : {Csg::kDifference, Csg::kIntersection}) {
+        SCOPED_TRACE(operation);
+        Csg csg(1);
+        Sphere* ball = Named<Sphere>("Ball");
+        Cube* box = Named<Cube>("Box");
+        // The box [0.5, 1.5] x [-0.5, 0.5] x [-0.5, 0.5].
+        Place(*box, Vector(1, 0, 0), Vector(0.5, 0.5, 0.5));
+        csg.AddChild(ball);
+        csg.AddChild(box);
+        csg.SetOperation(operation);
+        PlaceAtTop(csg);
+        ASSERT_TRUE(csg.EvaluateWire(Csg::kEvaluate));
 
-    // The sphere's edges, last first, less their spans inside the box; a
-    // segment cut twice keeps its first piece behind the second.
-    std::vector<Segment> want;
-    const Vector lo(0.5, -0.5, -0.5), hi(1.5, 0.5, 0.5);
-    for (int32_t i = ball->GetEdgeCount() - 1; i >= 0; --i) {
-        Vector a = ball->GetVertices()[ball->GetEdges()[i].first];
-        Vector b = ball->GetVertices()[ball->GetEdges()[i].second];
-        double t0, t1;
-        if (!InsideSpan(a, b, lo, hi, t0, t1)) {
-            want.push_back({a, b});
-            continue;
+        // The sphere's edges, last first: a difference takes away their
+        // spans inside the box (a segment cut twice keeps its first piece
+        // behind the second), an intersection keeps only those spans.
+        std::vector<Segment> want;
+        int32_t cut = 0;
+        const Vector lo(0.5, -0.5, -0.5), hi(1.5, 0.5, 0.5);
+        for (int32_t i = ball->GetEdgeCount() - 1; i >= 0; --i) {
+            Vector a = ball->GetVertices()[ball->GetEdges()[i].first];
+            Vector b = ball->GetVertices()[ball->GetEdges()[i].second];
+            double t0, t1;
+            bool meets = InsideSpan(a, b, lo, hi, t0, t1);
+            if (meets) ++cut;
+            if (operation == Csg::kIntersection) {
+                if (meets) want.push_back({a + (b - a) * t0, a + (b - a) * t1});
+                continue;
+            }
+            if (!meets) {
+                want.push_back({a, b});
+                continue;
+            }
+            std::vector<Segment> pieces;
+            if (t0 > 0) pieces.push_back({a, a + (b - a) * t0});
+            if (t1 < 1) pieces.push_back({a + (b - a) * t1, b});
+            if (pieces.size() == 2) std::swap(pieces[0], pieces[1]);
+            want.insert(want.end(), pieces.begin(), pieces.end());
         }
-        std::vector<Segment> pieces;
-        if (t0 > 0) pieces.push_back({a, a + (b - a) * t0});
-        if (t1 < 1) pieces.push_back({a + (b - a) * t1, b});
-        if (pieces.size() == 2) std::swap(pieces[0], pieces[1]);
-        want.insert(want.end(), pieces.begin(), pieces.end());
+        ASSERT_GT(cut, 0);
+        // The box's edges inside the unit sphere: its face at x = 0.5 whole,
+        // the four edges along x up to sqrt(0.5), the far face gone.
+        const double s = std::sqrt(0.5);
+        const std::vector<Segment> boxInside = {
+            {{0.5, 0.5, -0.5}, {0.5, 0.5, 0.5}}, {{0.5, -0.5, -0.5}, {0.5, -0.5, 0.5}},
+            {{s, -0.5, 0.5}, {0.5, -0.5, 0.5}},  {{0.5, 0.5, 0.5}, {s, 0.5, 0.5}},
+            {{0.5, -0.5, 0.5}, {0.5, 0.5, 0.5}}, {{s, -0.5, -0.5}, {0.5, -0.5, -0.5}},
+            {{0.5, 0.5, -0.5}, {s, 0.5, -0.5}},  {{0.5, -0.5, -0.5}, {0.5, 0.5, -0.5}}};
+        ExpectSegments(WireOf(csg), Joined(want, boxInside));
     }
-    int32_t cut = 0;
-    for (int32_t i = 0; i < ball->GetEdgeCount(); ++i) {
-        double t0, t1;
-        const WireEdge& edge = ball->GetEdges()[i];
-        if (InsideSpan(ball->GetVertices()[edge.first], ball->GetVertices()[edge.second], lo, hi, t0, t1)) ++cut;
-    }
-    ASSERT_GT(cut, 0);
-    // The box's edges inside the unit sphere: its face at x = 0.5 whole, the
-    // four edges along x up to sqrt(0.5), the far face gone.
-    const double s = std::sqrt(0.5);
-    const std::vector<Segment> box_inside = {
-        {{0.5, 0.5, -0.5}, {0.5, 0.5, 0.5}}, {{0.5, -0.5, -0.5}, {0.5, -0.5, 0.5}},
-        {{s, -0.5, 0.5}, {0.5, -0.5, 0.5}},  {{0.5, 0.5, 0.5}, {s, 0.5, 0.5}},
-        {{0.5, -0.5, 0.5}, {0.5, 0.5, 0.5}}, {{s, -0.5, -0.5}, {0.5, -0.5, -0.5}},
-        {{0.5, 0.5, -0.5}, {s, 0.5, -0.5}},  {{0.5, -0.5, -0.5}, {0.5, 0.5, -0.5}}};
-    ExpectSegments(WireOf(csg), Joined(want, box_inside), 1e-9);
 }
 
 TEST_F(CsgWireTest, AReferenceAsFirstChildClipsWhereItsTargetIsDrawn) {
