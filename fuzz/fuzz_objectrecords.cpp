@@ -328,6 +328,8 @@ void Empty() {
 static int RunOne(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     Scratch& place = Place();
+    // An input that ended the program in a CSG record left the switch set.
+    LoadingCsg = 0;
     uint8_t version = static_cast<uint8_t>(data[0] % 37);
     bool kindRecords = data[0] / 37 % 2 == 1;
     std::FILE* out = dos::Fopen(place.input.c_str(), "wb");
