@@ -175,6 +175,24 @@ TEST_F(GroupRecordTest, ASecondBoundGoesToTheHeadOfTheScene) {
     EXPECT_EQ(head->GetParent(), nullptr);
     EXPECT_FALSE(IsNameFree("Second"));
     EXPECT_NE(Log().find("OBJECT HAS MORE \nTHAN 1 BOUNDING BOX!"), std::string::npos);
+
+    // A scene list that takes no more: the second box is freed, not lost.
+    while (ObjectList.GetCount() < List::kMaxCount) ASSERT_TRUE(ObjectList.Append(new Obj(0)));
+    int32_t boxes = BoundingBox::InstanceCount();
+    int32_t before = LiveAllocations;
+    {
+        DataFile again;
+        ASSERT_TRUE(OpenBytes(again, bytes, 36, "AGAIN.BIN"));
+        uint8_t kind = 0;
+        ASSERT_TRUE(again.ReadByte(kind));
+        bool known = false;
+        Obj* more = LoadObjectOfKind(kind, again, known);
+        ASSERT_NE(more, nullptr);
+        EXPECT_FALSE(again.HasError());
+        delete more;
+    }
+    EXPECT_EQ(BoundingBox::InstanceCount(), boxes);
+    EXPECT_EQ(LiveAllocations, before);
 }
 
 TEST_F(GroupRecordTest, AStrangeKindFailsTheLoadAndLeavesNothingBehind) {
