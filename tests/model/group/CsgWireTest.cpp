@@ -160,8 +160,8 @@ TEST_F(CsgWireTest, TwoCubesEvaluateByTheirOperation) {
     }
 }
 
-// The first piece of a segment that leaves or enters the box [lo, hi], by
-// slabs: the parameters where it is inside, or false when it misses.
+// The span of a segment inside the box [lo, hi], by slabs; false when it
+// misses the box.
 bool InsideSpan(Vector a, Vector b, Vector lo, Vector hi, double& t0, double& t1) {
     t0 = 0;
     t1 = 1;

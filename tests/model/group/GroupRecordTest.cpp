@@ -85,7 +85,7 @@ TEST_F(GroupRecordTest, AGroupOfEveryKindComesBack) {
             ref, inner};
         for (Obj* child : children) group.AddChild(child);
         bytes = Written([&](DataFile& f) { group.Save(f); });
-        // The reference goes with the group that holds it.
+        // Deleting the group gives the reference's count back first.
     }
     ASSERT_TRUE(SymbolTable.GetCount() == 0) << "the names went with the group";
 
