@@ -2,13 +2,15 @@
 // of two forms the same byte picks: the textures of a scene or object file
 // followed by plain object records (the BaseObj and Obj parts), or the
 // records of every primitive, light, reference, height field, user-defined
-// object, triangle mesh, bezier patch, sweep and blob behind its kind byte
-// and then a camera list. A mesh's RAW name is pointed at a scratch file of
-// the home and a user-defined object reads the input itself as its UDO file,
-// so that nothing outside the home is opened. Resolves the links, writes
-// everything back, draws it (a patch or sweep also as its editor shows it,
-// and after the editor's point or node operations, a blob evaluated at
-// resolution 10 and back), runs the inside and segment tests and writes the
+// object, triangle mesh, bezier patch, sweep, blob, group and CSG object
+// behind its kind byte and then a camera list (groups and CSG objects
+// through the object factory). A mesh's RAW name is pointed at a scratch
+// file of the home and a user-defined object reads the input itself as its
+// UDO file, at any depth, so that nothing outside the home is opened.
+// Resolves the links, writes everything back, draws it (a patch or sweep
+// also as its editor shows it, and after the editor's point or node
+// operations, a blob evaluated at resolution 10 and back), evaluates every
+// CSG object, runs the inside and segment tests and writes the
 // textures as raytracer text.
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +18,13 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/DataFile.h"
 #include "model/HeightField.h"
+#include "model/group/Csg.h"
+#include "model/group/Group.h"
+#include "model/group/ObjectFactory.h"
 #include "model/UserDefined.h"
 #include "core/Globals.h"
 #include "model/sweep/RotatSweep.h"
@@ -52,6 +58,9 @@
 namespace {
 
 constexpr int kMaxObjects = 64;
+// A CSG object is evaluated when its children hold no more edges than this,
+// so that an input stays quick.
+constexpr int32_t kMaxEvaluatedEdges = 2000;
 
 struct Scratch {
     Scratch() {
@@ -133,6 +142,12 @@ Obj* LoadKind(uint8_t kind, DataFile& file) {
             return new (std::nothrow) RotatSweep(file, true);
         case kTaperSweep:
             return new (std::nothrow) TaperSweep(file, true);
+        case kGroup:
+        case kCsgObject: {
+            // The factory sets LoadingCsg for a CSG record.
+            bool known = false;
+            return LoadObjectOfKind(kind, file, known);
+        }
         default:
             return nullptr;
     }
@@ -190,6 +205,64 @@ void Exercise(Obj& o) {
     }
 }
 
+// Every object of the tree, depth first, the holders before their children.
+template <typename Visit>
+void ForEachInTree(Obj* o, const Visit& visit) {
+    if (!o) return;
+    visit(o);
+    if (Group* g = o->AsGroup()) {
+        for (GroupMember* m = g->GetMembers().First(); m; m = g->GetMembers().Next(m)) {
+            ForEachInTree(m->GetObject(), visit);
+        }
+    }
+}
+
+// Files named by the input are never opened: scratch files stand in.
+void Redirect(Obj* o) {
+    ForEachInTree(o, [](Obj* x) {
+        if (x->GetKind() == kUserDefined) {
+            auto* udo = static_cast<UserDefined*>(x);
+            if (*udo->GetUdoFile()) udo->SetUdoFile(Place().input.c_str());
+        } else if (x->GetKind() == kTriangleMesh && x->GetParent()) {
+            static_cast<TriMesh*>(x)->SetRawFile(Place().raw.c_str());
+        }
+    });
+}
+
+// The group operations, a copy, and every CSG object evaluated, drawn,
+// tested and dropped again.
+void ExerciseGroup(Group& group) {
+    double box[6];
+    group.GetExtent(box[0], box[1], box[2], box[3], box[4], box[5], true);
+    group.IsUnreferenced();
+    group.TotalReferenceCount();
+    group.CountPrimitives();
+    group.FindByName("");
+    delete group.Copy();
+    std::vector<Csg*> csgs;
+    ForEachInTree(&group, [&](Obj* x) {
+        if (x->GetKind() == kCsgObject) csgs.push_back(static_cast<Csg*>(x));
+    });
+    for (Csg* csg : csgs) {
+        int32_t edges = 0;
+        ForEachInTree(csg, [&](Obj* x) { edges += x->GetEdgeCount(); });
+        if (edges > kMaxEvaluatedEdges) continue;
+        csg->CountEvalSteps();
+        if (csg->EvaluateWire(Csg::kEvaluate)) {
+            int32_t v = 0, e = 0;
+            Matrix m;
+            MatIdentity(m);
+            group.UpdateMatrix(m);
+            group.AddWire(v, e, csg, true);
+            int side = 0;
+            double value = 0;
+            csg->GetInside(Vector(0.25, 0.5, -0.125), side, value);
+        }
+        csg->EvaluateWire(20);
+    }
+    group.DeleteReferences();
+}
+
 bool IsSweep(const Obj& o) {
     return o.GetKind() == kTransSweep || o.GetKind() == kRotatSweep || o.GetKind() == kTaperSweep;
 }
@@ -245,10 +318,12 @@ void LoadKindRecords(DataFile& file) {
 
 void Empty() {
     // References give their counts back before anything is deleted.
+    // References give their counts back before anything is deleted, at any
+    // depth, so that no group gives one back to an object already gone.
     for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
-        if (o->GetKind() == kObjRef) {
-            if (Obj* target = static_cast<ObjRef*>(o)->GetTarget()) target->RemoveReference();
-        }
+        ForEachInTree(o->AsObj(), [](Obj* x) {
+            if (x->GetKind() == kObjRef) static_cast<ObjRef*>(x)->SetTarget(nullptr);
+        });
     }
     SceneCameras.Clear();
     while (BaseObj* o = ObjectList.GetFirst()) ObjectList.Delete(o);
@@ -262,6 +337,8 @@ void Empty() {
 static int RunOne(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     Scratch& place = Place();
+    // An input that ended the program in a CSG record left the switch set.
+    LoadingCsg = 0;
     uint8_t version = static_cast<uint8_t>(data[0] % 37);
     bool kindRecords = data[0] / 37 % 2 == 1;
     std::FILE* out = dos::Fopen(place.input.c_str(), "wb");
@@ -296,11 +373,7 @@ static int RunOne(const uint8_t* data, size_t size) {
         file.Close();
     }
     for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
-        // A UDO file named by the input is never opened: the input stands in.
-        if (o->GetKind() == kUserDefined) {
-            auto* udo = static_cast<UserDefined*>(o);
-            if (*udo->GetUdoFile()) udo->SetUdoFile(place.input.c_str());
-        }
+        Redirect(o->AsObj());
         o->ResolveLinks();
     }
     SceneCameras.ResolveLinks();
@@ -318,6 +391,7 @@ static int RunOne(const uint8_t* data, size_t size) {
             obj->UpdateMatrix(m);
             Exercise(*obj);
             if (IsSweep(*obj)) ExerciseSweep(static_cast<Sweep&>(*obj));
+            if (Group* group = obj->AsGroup()) ExerciseGroup(*group);
         }
         SceneCameras.Save(back);
         back.Close();
