@@ -20,7 +20,9 @@ double NiceNumber(double x, bool rounded) {
     } else {
         nice = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
     }
-    return nice * power;
+    const double result = nice * power;
+    // Below the smallest normal power of ten the step underflows to zero.
+    return result > 0 && std::isfinite(result) ? result : 1;
 }
 
 const char* AxisLabels(double lo, double hi, int& decimals, double& first, double& last,
