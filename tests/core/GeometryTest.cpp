@@ -199,10 +199,10 @@ TEST(AxisTest, NiceNumber) {
     EXPECT_EQ(NiceNumber(INFINITY, true), 1);
     EXPECT_EQ(NiceNumber(NAN, true), 1);
     // So small that its power of ten underflows: a usable step all the same.
-    EXPECT_EQ(NiceNumber(1e-320, true), 1);
+    EXPECT_EQ(NiceNumber(5e-324, true), 1);
     int decimals = 0;
     double first = 0, last = 0, spacing = 0;
-    AxisLabels(0, 1e-318, decimals, first, last, spacing);
+    AxisLabels(0, 5e-323, decimals, first, last, spacing);
     EXPECT_EQ(spacing, 1);
 }
 
