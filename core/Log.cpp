@@ -75,6 +75,12 @@ void LogText(const char* text) {
     Writing = false;
 }
 
+__attribute__((format(printf, 1, 0))) void LogFormatted(const char* format, va_list args) {
+    char text[kMessageSize];
+    std::vsnprintf(text, sizeof text, format, args);
+    LogText(text);
+}
+
 void* Allocate(size_t size) {
     void* block = std::malloc(size ? size : 1);
     if (block) {
@@ -101,22 +107,18 @@ uint32_t LastBeepTime = 0;
 int32_t LiveAllocations = 0;
 
 void WriteLog(const char* format, ...) {
-    char text[kMessageSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    LogFormatted(format, args);
     va_end(args);
-    LogText(text);
 }
 
 int DebugLog(const char* format, ...) {
     if (!DebugMode) return 0;
-    char text[kMessageSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    LogFormatted(format, args);
     va_end(args);
-    LogText(text);
     return 0;
 }
 
@@ -130,12 +132,10 @@ void SetFatalTrap(FatalTrap trap) {
 
 void FatalExit(ExitCode code, const char* format, ...) {
     if (format) {
-        char text[kMessageSize];
         va_list args;
         va_start(args, format);
-        std::vsnprintf(text, sizeof text, format, args);
+        LogFormatted(format, args);
         va_end(args);
-        LogText(text);
     }
     if (g_fatalTrap) g_fatalTrap(code);
     std::exit(code);
