@@ -27,7 +27,9 @@ size_t FormatFixed(char* out, size_t size, double value, int width, int decimals
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
     // Beyond this the scaled integer would not fit in 64 bits.
-    if (magnitude >= 9.0e18 / static_cast<double>(kPowers[decimals])) return Fallback(out, size, value, width, decimals);
+    if (magnitude >= 9.0e18 / static_cast<double>(kPowers[decimals])) {
+        return Fallback(out, size, value, width, decimals);
+    }
     int exponent = 0;
     const double fraction = std::frexp(magnitude, &exponent);
     // magnitude = mantissa * 2^shift exactly, mantissa below 2^53.

@@ -380,7 +380,8 @@ void HeightField::ExportBody(std::FILE* file) {
         ExportPrint(file, "rotate    < -90,     0,    0> // Turn onto XY plane. Now points up along +Z\n");
         ExportIndent -= 2;
         ExportPrint(file, "}\n");
-        ExportPrint(file, "& object { box <-1,-1,%s>,<1,1,1> }\n", FormatDouble(static_cast<double>(waterLevel) / kLevelScale * 2.0 - 1.0));
+        const double water = static_cast<double>(waterLevel) / kLevelScale;
+        ExportPrint(file, "& object { box <-1,-1,%s>,<1,1,1> }\n", FormatDouble(water * 2.0 - 1.0));
         ExportIndent -= 2;
         ExportTransforms(file);
         ExportIndent -= 2;

@@ -38,7 +38,9 @@ struct SweepNodeSpec {
 
 void SetNodes(Sweep& sweep, const std::vector<SweepNodeSpec>& nodes) {
     sweep.DeleteAll();
-    for (const SweepNodeSpec& n : nodes) sweep.Append(new SweepNode(n.x, n.y, n.on ? uint32_t{SweepNode::kOnCurve} : uint32_t{0}));
+    for (const SweepNodeSpec& n : nodes) {
+        sweep.Append(new SweepNode(n.x, n.y, n.on ? uint32_t{SweepNode::kOnCurve} : uint32_t{0}));
+    }
     sweep.SetWireBuilt(false);
 }
 
@@ -154,7 +156,8 @@ TEST_F(ExportModelledTest, UserDefinedIncludesOncePerSceneWhateverTheCase) {
     ClearIncludedFiles();
     std::string polyray = Body(first);
     polyray += Body(second);
-    EXPECT_EQ(polyray, "include \"a.inc\"\n\nobject {\n  KnotMesh\n}\nobject {\n  KnotMesh\n  scale <2.0, 2.0, 2.0>\n}\n");
+    EXPECT_EQ(polyray,
+              "include \"a.inc\"\n\nobject {\n  KnotMesh\n}\nobject {\n  KnotMesh\n  scale <2.0, 2.0, 2.0>\n}\n");
 }
 
 TEST_F(ExportModelledTest, AReferencedUserDefinedObjectIsDeclaredAsItsRef) {
@@ -343,6 +346,17 @@ TEST_F(ExportModelledTest, PatchOfOneAndTwoPiecesInBothSyntaxes) {
         }
     }
     ExpectGolden(text, "modelled-patch.txt");
+}
+
+TEST_F(ExportModelledTest, AMissingControlPointIsLeftOutAndLogged) {
+    Patch patch(1);
+    patch.SetName("Torn");
+    ASSERT_TRUE(patch.CreateFlat(1, 1));
+    // Entry [j][i] = [2][1]: the point of row 1, column 2.
+    patch.GetPiece(0)->SetPointIndex(2, 1, 100000);
+    const std::string text = Body(patch);
+    EXPECT_EQ(Count(text, ">, "), 14u);
+    EXPECT_NE(Log().find("No Point [2][1]  (6)"), std::string::npos) << Log();
 }
 
 TEST_F(ExportModelledTest, PatchWithoutPiecesWritesNothingAndStaysUndeclared) {
