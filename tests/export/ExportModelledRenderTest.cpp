@@ -189,7 +189,6 @@ TEST_F(ExportModelledRenderTest, EveryModelledKindRendersAt320x240) {
     EXPECT_EQ(scene.find("No_nodes"), std::string::npos);
     EXPECT_EQ(scene.find("Nothing_copy"), std::string::npos);
     ExpectGoBatRenders("SCENE", "");
-    if (std::getenv("ZOBRA_DUMP_SCENE")) std::fputs(scene.c_str(), stdout);
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(ReadTarga(Out("SCENE.tga"), &pixels, &width, &height));
