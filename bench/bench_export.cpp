@@ -1,14 +1,21 @@
 // 10,000 primitives of every simple kind, each with a transform and a
 // texture, written by their POV-Ray and Polyray export bodies, beside fwrite
-// of the same bytes object by object.
+// of the same bytes object by object; and a 1,000,000-triangle mesh (a
+// 1000 x 500 grid RAW file, read untimed) written with its include file,
+// beside fwrite of the include's bytes into a file of the same directory.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Matrix.h"
+#include "model/mesh/TriMesh.h"
+#include "platform/Dos.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/Cone.h"
 #include "scene/objects/Cube.h"
@@ -137,9 +144,89 @@ void BM_FwriteSameBytes(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
+// The mesh, read once from its RAW file, and the directory its include
+// files go into.
+struct MeshPlace {
+    MeshPlace() : mesh(1) {
+        host = std::filesystem::temp_directory_path() /
+               ("zobra-bench-export-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(host);
+        {
+            std::ofstream out(host / "GRID.RAW", std::ios::binary);
+            char line[128];
+            for (int y = 0; y < 500; ++y) {
+                std::string text;
+                for (int x = 0; x < 1000; ++x) {
+                    std::snprintf(line, sizeof line, "%d %d 0 %d %d 0 %d %d 0\n%d %d 0 %d %d 0 %d %d 0\n", x, y,
+                                  x + 1, y, x + 1, y + 1, x, y, x + 1, y + 1, x, y + 1);
+                    text += line;
+                }
+                out << text;
+            }
+        }
+        mesh.SetName("Grid");
+        loaded = mesh.ReadRaw(dos::ToDosPath((host / "GRID.RAW").string()).c_str());
+        scene = dos::ToDosPath((host / "SCENE.POV").string());
+    }
+    ~MeshPlace() {
+        std::error_code ignored;
+        std::filesystem::remove_all(host, ignored);
+    }
+    void WriteOnce(std::FILE* sink) {
+        std::snprintf(ExportScenePath, sizeof ExportScenePath, "%s", scene.c_str());
+        IncludeCounter = 1;
+        ExportIndent = 0;
+        mesh.ClearDeclared();
+        mesh.ExportBody(sink);
+    }
+    std::filesystem::path host;
+    std::string scene;
+    TriMesh mesh;
+    bool loaded = false;
+};
+
+MeshPlace& ThePlace() {
+    static MeshPlace place;
+    return place;
+}
+
+void BM_ExportMesh(benchmark::State& state) {
+    ExportTarget = kExportPovray;
+    MeshPlace& place = ThePlace();
+    if (!place.loaded || place.mesh.GetTriangleCount() != 1000000) {
+        state.SkipWithError("the grid was not read");
+        return;
+    }
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    for (auto _ : state) place.WriteOnce(sink);
+    std::fclose(sink);
+    state.SetBytesProcessed(int64_t(state.iterations()) *
+                            int64_t(std::filesystem::file_size(place.host / "scene.in1")));
+}
+
+void BM_FwriteMeshBytes(benchmark::State& state) {
+    ExportTarget = kExportPovray;
+    MeshPlace& place = ThePlace();
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    place.WriteOnce(sink);
+    std::fclose(sink);
+    std::ifstream in(place.host / "scene.in1", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string path = (place.host / "copy.in1").string();
+    for (auto _ : state) {
+        std::FILE* out = std::fopen(path.c_str(), "w");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportBodies)->Arg(kExportPovray)->Arg(kExportPolyray)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteSameBytes)->Arg(kExportPovray)->Arg(kExportPolyray)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ExportMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteMeshBytes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

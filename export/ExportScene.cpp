@@ -375,7 +375,9 @@ bool SceneExport::Run() {
         MatIdentity(identity);
         b->UpdateMatrix(identity);
         if (Obj* o = b->AsObj()) o->ClearDeclared();
-        total = static_cast<uint16_t>(total + static_cast<uint16_t>(b->CountExportSteps()));
+        // The 16-bit total stops at its top rather than wrapping.
+        int32_t sum = int32_t{total} + b->CountExportSteps();
+        total = static_cast<uint16_t>(sum < 0 ? 0 : sum > 0xFFFF ? 0xFFFF : sum);
     }
 
     Overwrite answer = kWriteAll;

@@ -3,10 +3,15 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/DataFile.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
+#include "core/Strings.h"
+#include "core/TextCopy.h"
+#include "scene/export/ExportState.h"
+#include "scene/objects/SymbolTable.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/wire/Wireframe.h"
 #include "ui/graphics/ColorSlots.h"
@@ -305,4 +310,83 @@ void HeightField::FreeHeights() {
     delete[] heights;
     heights = nullptr;
     width = height = 0;
+}
+
+// ---- Export -----------------------------------------------------------------------------
+
+namespace {
+
+// The raytracer's image type by what the name holds; an unknown one is a
+// marker that stops the raytracer, so that the missing image is noticed.
+void WriteImageType(std::FILE* file, const char* name) {
+    char upper[HeightField::kFileSize];
+    CopyText(upper, name);
+    UpperCase(upper);
+    if (std::strstr(upper, "GIF")) {
+        ExportPrint(file, "gif ");
+    } else if (std::strstr(upper, "TGA")) {
+        ExportPrint(file, "tga ");
+    } else if (std::strstr(upper, "POT")) {
+        ExportPrint(file, "pot ");
+    } else {
+        const char* dot = std::strrchr(upper, '.');
+        const char* slash = std::strrchr(upper, '\\');
+        const char* extension = dot && (!slash || dot > slash) ? dot + 1 : "";
+        ExportPrint(file, "%s /*no filename supplied!*/ ", extension);
+    }
+}
+
+}  // namespace
+
+void HeightField::ExportBody(std::FILE* file) {
+    if (!IsPovray() && !IsPolyray()) return;
+    std::string id = MakeIdentifier(GetName());
+    if (IsDeclared()) {
+        ExportDeclaredUse(file, id.c_str());
+    } else if (IsPovray()) {
+        if (GetParent()) {
+            std::fprintf(file, "#declare %s = object { \n", id.c_str());
+        } else {
+            std::fprintf(file, "object {   // %s\n", id.c_str());
+        }
+        std::fputs("  height_field {\n", file);
+        ExportIndent += 4;
+        WriteImageType(file, this->file);
+        std::fprintf(file, "\"%s\"\n", ExportImageName(this->file));
+        ExportPrint(file, "water_level %s\n", FormatDouble(static_cast<double>(waterLevel) / kLevelScale));
+        if (IsSmooth()) ExportPrint(file, "smooth\n");
+        ExportIndent -= 2;
+        ExportPrint(file, "}\n");
+        ExportPrint(file, "rotate    <-90, 0, 0> // Turn onto XY plane. Now points along -Z\n");
+        ExportPrint(file, "scale     <  2, 2,-2> // Scale to Cube size. Now points along +Z\n");
+        ExportPrint(file, "translate < -1,-1,-1> // Center around origin\n");
+        ExportTransforms(file);
+        ExportIndent -= 2;
+        std::fputs("}\n", file);
+    } else {
+        const char* smoothWord = IsSmooth() ? "smooth_" : "";
+        if (GetParent()) {
+            std::fprintf(file, "define %s\nobject {\n  object {\n    %sheight_field ", id.c_str(), smoothWord);
+        } else {
+            std::fprintf(file, "object { // %s\n  object {\n    %sheight_field ", id.c_str(), smoothWord);
+        }
+        ExportIndent += 6;
+        char upper[kFileSize];
+        CopyText(upper, this->file);
+        UpperCase(upper);
+        ExportPrint(file, "\"%s\"\n", ExportImageName(upper));
+        ExportPrint(file, "translate <-0.5,   0.0, -0.5> // Center around origin\n");
+        ExportPrint(file, "scale     <   2,-1/128,    2> // Scale to Cube size.\n");
+        ExportPrint(file, "rotate    < -90,     0,    0> // Turn onto XY plane. Now points up along +Z\n");
+        ExportIndent -= 2;
+        ExportPrint(file, "}\n");
+        const double water = static_cast<double>(waterLevel) / kLevelScale;
+        ExportPrint(file, "& object { box <-1,-1,%s>,<1,1,1> }\n", FormatDouble(water * 2.0 - 1.0));
+        ExportIndent -= 2;
+        ExportTransforms(file);
+        ExportIndent -= 2;
+        std::fputs("}\n", file);
+    }
+    SetDeclared();
+    StatusStep(0);
 }

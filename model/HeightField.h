@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "scene/objects/Obj.h"
 
@@ -33,6 +34,7 @@ public:
     // Box, water rectangle, then the terrain grid as far as the stores allow.
     void AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, bool withTextureSymbol) override;
     void GetInside(Vector point, int& side, double& value) override;
+    void ExportBody(std::FILE* file) override;
 
     // A name longer than the field holds is refused (logged, false) and the
     // old name and heights stay; otherwise the heights are released.

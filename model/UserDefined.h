@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "core/Strings.h"
 #include "scene/objects/Obj.h"
@@ -48,6 +49,8 @@ public:
     void Save(DataFile& stream) override;
     // The wire comes from the file: only the kind is set.
     void InitWire() override;
+    void ExportBody(std::FILE* file) override;
+    int ExportDeclaration(std::FILE* file) override;
 
     // Each setter replaces its text (none clears it). The UDO file and the
     // declared name go into the record: longer texts than it holds are
@@ -78,6 +81,9 @@ private:
     bool ReadVertices(DataFile& file);
     bool ReadEdges(DataFile& file);
     void CopyWire(const UserDefined& source);
+    // The include line, once per scene file; false (the marker written)
+    // when the include file is not known.
+    bool ExportInclude(std::FILE* file);
 
     String declaredName;
     String includeFile;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "core/Strings.h"
 #include "core/Vector.h"
@@ -42,6 +43,18 @@ public:
     // The wire is the vertices and the feature edges; it is left as it is
     // while the mesh is not loaded or has no edges.
     void InitWire() override;
+
+    // A step per 4 triangles written, and one for the object.
+    int CountExportSteps() override;
+    // POV-Ray: the triangles go into an include file of their own, new for
+    // every body written; Polyray reads the RAW file itself.
+    void ExportBody(std::FILE* file) override;
+    int ExportDeclaration(std::FILE* file) override;
+    // The wire (the feature edges and the vertices they use) as a UDO file,
+    // and the triangles as a POV-Ray include declaring the identifier,
+    // created under its lower-cased file name. False when either file could
+    // not be created (a UDO file written stays).
+    bool SaveUdoFile(const char* udoPath, const char* includePath);
 
     // Reads the RAW file into the lists, with progress windows, a cancel by
     // the right button, and a notice of the triangles removed. True also
@@ -90,6 +103,8 @@ public:
 
 private:
     void Link();
+    // The union of the triangles, one step per 4 of them.
+    void WriteTriangles(std::FILE* file);
 
     double edgeAngle = kDefaultEdgeAngle;
     uint8_t fromRawFile = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "model/patch/PatchPoint.h"
 #include "model/patch/SubPatch.h"
@@ -32,6 +33,12 @@ public:
     void AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, bool withTextureSymbol) override;
     void GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                    bool start) override;
+    // One step per piece.
+    int CountExportSteps() override;
+    // A union of the pieces; a patch without pieces writes nothing and
+    // stays undeclared.
+    void ExportBody(std::FILE* file) override;
+    int ExportDeclaration(std::FILE* file) override;
 
     // ---- The shapes; each replaces what the patch held ----
     // nu x nv pieces, at most 24.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "core/Matrix.h"
 #include "scene/objects/Obj.h"
@@ -39,6 +40,9 @@ public:
     void AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, bool withTextureSymbol) override;
     void GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                    bool start) override;
+    // One bicubic patch with the owner's steps and flatness; a point that
+    // does not exist is left out and logged.
+    void ExportBody(std::FILE* file) override;
 
     void SetPointIndex(int i, int j, int32_t index);
     int32_t GetPointIndex(int i, int j) const { return index[i & 3][j & 3]; }

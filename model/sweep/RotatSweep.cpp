@@ -53,9 +53,6 @@ void RotatSweep::Save(DataFile& stream) {
     Sweep::Save(stream);
 }
 
-void RotatSweep::WriteRing(std::FILE*, int32_t) {
-    AbstractOperation("RotatSweep::WriteRing");
-}
 
 int64_t RotatSweep::ProfilePointCount() const {
     const int64_t n = GetCount();

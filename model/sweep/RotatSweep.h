@@ -28,13 +28,18 @@ public:
                    bool start) override;
 
     // The ring of surface pieces one profile segment sweeps (the export's).
-    virtual void WriteRing(std::FILE* file, int32_t segment);
+    void ExportBody(std::FILE* file) override;
+    // One revolved sub-piece: a sector after another about the z axis.
+    virtual void WriteRing(std::FILE* file, const Vector& a, const Vector& na, const Vector& b, const Vector& nb);
 
     static constexpr int32_t kMeridians = 8;
 
     // The points of the profile the wire takes, by the spline kind's rule;
     // fewer than 2 are too few for a wire. 0 for an unknown kind.
     int64_t ProfilePointCount() const;
+
+protected:
+    void WriteInclude(std::FILE* file) override;
 
 private:
     void SetEndsOnCurve();

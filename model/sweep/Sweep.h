@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+
+#include "core/Vector.h"
 
 #include "model/sweep/SweepNode.h"
 #include "scene/objects/Obj.h"
@@ -62,6 +65,12 @@ public:
                    bool start) override;
     // A segment never hits a sweep.
     bool IntersectSegment(Vector start, Vector end, IntersectionList& hits, bool& startOutside) override;
+    // ---- The export ----
+    // The outline's pieces, the progress total of the rotational sweep.
+    int CountExportSteps() override;
+    // Every kind writes its own.
+    void ExportBody(std::FILE* file) override;
+    int ExportDeclaration(std::FILE* file) override;
 
     // ---- The sweep's own slots ----
     // The node nearest to the point, or null when none lies within a
@@ -122,6 +131,25 @@ public:
     void SegmentCoefficients(double k3[2], double k2[2], double k1[2], double k0[2], const SweepNode* start) const;
 
 protected:
+    // One sub-piece of the outline from a to b with the outline's normals.
+    struct SubPiece {
+        double ax, ay, bx, by;
+        Vector na, nb;
+        bool straight;
+    };
+    enum ExportKind { kExportTrans, kExportRotat, kExportTaper };
+    // The scene-file part: the include file with its head and closing, the
+    // kind's surface through WriteInclude, and the object that uses it.
+    void ExportSweep(std::FILE* file, ExportKind exportKind);
+    // The surface into the open include file.
+    virtual void WriteInclude(std::FILE* file);
+    // Polyray's glyph (a translational outline) or lathe (a profile).
+    void ExportPolyrayGlyph(std::FILE* file, bool lathe, double top, double bottom);
+    // The sub-pieces of the closed outline or of the open profile.
+    // splitStraight: a straight glyph piece is split into steps too.
+    template <typename Visit>
+    void ForEachSubPiece(bool closed, bool splitStraight, Visit&& visit) const;
+    int32_t CountOnCurve() const;
     explicit Sweep(int32_t id);
     Sweep(const Sweep& source);
     // Positioned behind the kind byte.

@@ -21,4 +21,8 @@ public:
     // Being edited: the outline at the top scale, and unless the bottom is
     // 0 again at the bottom scale in the net colour.
     void AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, bool withTextureSymbol) override;
+    void ExportBody(std::FILE* file) override;
+
+protected:
+    void WriteInclude(std::FILE* file) override;
 };

@@ -31,7 +31,14 @@ public:
     void SetTop(double value);
     void SetBottom(double value);
 
+    int CountExportSteps() override;
+    void ExportBody(std::FILE* file) override;
+
 protected:
+    void WriteInclude(std::FILE* file) override;
+    // The caps from the points gathered along the outline, ear by ear:
+    // at the top, then at the bottom (tapered: scaled, none at 0).
+    void WriteCaps(std::FILE* file, const double* xy, int32_t count, bool tapered);
     // The part behind the kind byte, which the tapered sweep shares.
     void SaveFields(DataFile& stream);
     // The outline at z = 0 without the matrix, at the running indices,

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "core/FixedFormat.h"
 #include "core/Strings.h"
 #include "core/TextCopy.h"
 #include "scene/texture/Texture.h"
@@ -231,8 +232,37 @@ bool ZeroNormal(const Vector& n) {
     return std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z) < 1e-7;
 }
 
-void WriteCorner(std::FILE* file, const Vector& p, const Vector& n) {
-    std::fprintf(file, "      <%.5f, %.5f, %.5f>, <%.5f, %.5f, %.5f>", p.x, p.y, p.z, n.x, n.y, n.z);
+// A line put together with the fixed formatter: printf's bytes, sooner.
+class LineBuilder {
+public:
+    void Text(const char* text) {
+        size_t length = std::strlen(text);
+        if (length > sizeof line - 1 - n) length = sizeof line - 1 - n;
+        std::memcpy(line + n, text, length);
+        n += length;
+    }
+    void Number(double value, int width) { n += FormatFixed(line + n, sizeof line - n, value, width, 5); }
+    void Point(const Vector& p, int width, const char* separator) {
+        Text("<");
+        Number(p.x, width);
+        Text(separator);
+        Number(p.y, width);
+        Text(separator);
+        Number(p.z, width);
+        Text(">");
+    }
+    void Write(std::FILE* file) { std::fwrite(line, 1, n, file); }
+
+private:
+    char line[512];
+    size_t n = 0;
+};
+
+void WriteCorner(LineBuilder& line, const Vector& p, const Vector& n) {
+    line.Text("      ");
+    line.Point(p, 0, ", ");
+    line.Text(", ");
+    line.Point(n, 0, ", ");
 }
 
 }  // namespace
@@ -240,25 +270,34 @@ void WriteCorner(std::FILE* file, const Vector& p, const Vector& n) {
 void WriteTriangle(std::FILE* file, const Vector& p1, const Vector& p2, const Vector& p3) {
     if (Degenerate(p1, p2, p3)) return;
     const char* head = IsPovray() ? "    triangle { " : FirstPiece ? "    object { polygon 3, " : "  + object { polygon 3, ";
-    std::fprintf(file, "%s<%10.5lf, %10.5lf, %10.5lf>, <%10.5lf, %10.5lf, %10.5lf>, <%10.5lf, %10.5lf, %10.5lf> }\n",
-                 head, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, p3.x, p3.y, p3.z);
+    LineBuilder line;
+    line.Text(head);
+    line.Point(p1, 10, ", ");
+    line.Text(", ");
+    line.Point(p2, 10, ", ");
+    line.Text(", ");
+    line.Point(p3, 10, ", ");
+    line.Text(" }\n");
+    line.Write(file);
     FirstPiece = 0;
 }
 
 void WritePatch(std::FILE* file, const Vector& p1, const Vector& n1, const Vector& p2, const Vector& n2,
                 const Vector& p3, const Vector& n3) {
     if (ZeroNormal(n1) || ZeroNormal(n2) || ZeroNormal(n3) || Degenerate(p1, p2, p3)) return;
+    LineBuilder line;
     if (IsPovray()) {
-        std::fputs("    smooth_triangle {\n", file);
+        line.Text("    smooth_triangle {\n");
     } else {
-        std::fputs(FirstPiece ? "    object {\n      patch\n" : "  + object {\n      patch\n", file);
+        line.Text(FirstPiece ? "    object {\n      patch\n" : "  + object {\n      patch\n");
     }
-    WriteCorner(file, p1, n1);
-    std::fputs(",\n", file);
-    WriteCorner(file, p2, n2);
-    std::fputs(",\n", file);
-    WriteCorner(file, p3, n3);
-    std::fputs(IsPovray() ? "    }\n" : "\n    }\n", file);
+    WriteCorner(line, p1, n1);
+    line.Text(",\n");
+    WriteCorner(line, p2, n2);
+    line.Text(",\n");
+    WriteCorner(line, p3, n3);
+    line.Text(IsPovray() ? "    }\n" : "\n    }\n");
+    line.Write(file);
     FirstPiece = 0;
 }
 

@@ -325,6 +325,8 @@ bool ObjRef::IntersectSegment(Vector start, Vector end, IntersectionList& hits, 
 void ObjRef::ExportBody(std::FILE* file) {
     Obj* t = Usable();
     if (!t || (!IsPovray() && !IsPolyray())) return;
+    // A target that wrote no declaration is no name to the raytracer.
+    if (!t->IsDeclared()) return;
     Walk walk(busy);
     if (IsDeclared()) {
         ExportDeclaredUse(file, MakeIdentifier(GetName()));
@@ -360,5 +362,8 @@ int ObjRef::ExportDeclaration(std::FILE* file) {
         Walk walk(busy);
         if (!t->IsDeclared()) t->ExportDeclaration(file);
     }
+    // An undeclared target leaves the reference undeclared too: a head
+    // without its body would bind to the next object.
+    if (!t->IsDeclared()) return 0;
     return Obj::ExportDeclaration(file);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "core/FixedFormat.h"
 #include "core/List.h"
 #include "core/NameList.h"
 #include "core/Strings.h"
@@ -234,3 +235,32 @@ TEST(NameListTest, FindsAddsAndRemovesByName) {
 }
 
 }  // namespace
+
+TEST(FixedFormatTest, GivesPrintfsBytes) {
+    const double values[] = {0.0,        -0.0,         0.5,          -0.5,        1.5,         2.5,
+                             0.000005,   0.000015,     0.000025,     -0.000004,   0.015625,    0.046875,
+                             1.234565,   -1.234575,    123.456789,   99999.999995, 1e10 + 0.5, -3.0e12,
+                             1e17,       9.2e13,       1e300,        -1e-300,     5e-324,      0.1,
+                             0.3,        2.675,        1.0000049999, 123456789.125, 4503599627370495.5, 1e19};
+    for (double v : values) {
+        for (int decimals : {0, 3, 5, 6}) {
+            for (int width : {0, 10}) {
+                char expected[400], actual[400];
+                std::snprintf(expected, sizeof expected, "%*.*f", width, decimals, v);
+                size_t n = FormatFixed(actual, sizeof actual, v, width, decimals);
+                EXPECT_STREQ(actual, expected) << v << " " << width << "." << decimals;
+                EXPECT_EQ(n, std::strlen(expected));
+            }
+        }
+    }
+    // Many values of the kind the export writes.
+    uint64_t seed = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        double v = (static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5) * std::pow(10.0, i % 12 - 3);
+        char expected[64], actual[64];
+        std::snprintf(expected, sizeof expected, "%10.5f", v);
+        FormatFixed(actual, sizeof actual, v, 10, 5);
+        ASSERT_STREQ(actual, expected) << v;
+    }
+}

@@ -14,34 +14,13 @@
 namespace {
 
 using exporttest::ExportTest;
+using exporttest::ReadTarga;
 
 class ExportRenderTest : public ExportTest {
 protected:
     void TearDown() override {
         unsetenv("POLYRAY");
         ExportTest::TearDown();
-    }
-
-    // A Targa picture of POV-Ray (uncompressed true colour) as 0xRRGGBB rows
-    // from the top.
-    static bool ReadTarga(const std::string& bytes, std::vector<uint32_t>* pixels, int* width, int* height) {
-        if (bytes.size() < 18 || bytes[2] != 2) return false;
-        auto u8 = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-        *width = u8(12) | u8(13) << 8;
-        *height = u8(14) | u8(15) << 8;
-        const int depth = u8(16) / 8;
-        const bool topFirst = (u8(17) & 0x20) != 0;
-        const size_t start = 18 + u8(0);
-        if (depth < 3 || bytes.size() < start + size_t(*width) * *height * depth) return false;
-        pixels->assign(size_t(*width) * *height, 0);
-        for (int y = 0; y < *height; ++y) {
-            const int row = topFirst ? y : *height - 1 - y;
-            for (int x = 0; x < *width; ++x) {
-                const size_t p = start + (size_t(row) * *width + x) * depth;
-                (*pixels)[size_t(y) * *width + x] = uint32_t(u8(p + 2)) << 16 | uint32_t(u8(p + 1)) << 8 | u8(p);
-            }
-        }
-        return true;
     }
 
     void BuildSmallScene() {
