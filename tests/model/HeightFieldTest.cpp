@@ -2,6 +2,7 @@
 // grid with its water cut and store budget, the inside test and the record
 // at the versions that changed it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -239,12 +240,14 @@ TEST_F(HeightFieldTest, PicturesThatCannotBeReadLeaveNoHeights) {
     PutShort("HUGE.TGA", TargaHeader(65535, 65535) + std::string(64, '\0'));
     PutShort("WIDE.TGA", TargaHeader(4097, 4097) + std::string(64, '\0'));
     std::filesystem::create_directory(shortDir / "FOLDER.TGA");
+    ASSERT_EQ(mkfifo((shortDir / "PIPE.TGA").c_str(), 0600), 0);
     struct Case {
         const char* name;
         const char* log;
     } cases[] = {
         {"MISSING.TGA", "HTFLD: TGA not OK!"},
         {"FOLDER.TGA", "HTFLD: TGA not OK!"},
+        {"PIPE.TGA", "HTFLD: TGA not OK!"},
         {"EMPTY.TGA", "HTFLD: TGA of 0 x 5 pixels refused"},
         {"HUGE.TGA", "HTFLD: TGA of 65535 x 65535 pixels refused"},
         {"WIDE.TGA", "HTFLD: TGA of 4097 x 4097 pixels refused"},

@@ -2,6 +2,7 @@
 // choice of sections by declared name, the error table with its lines,
 // the record at the versions that changed it, copies and the import's read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -215,6 +216,7 @@ TEST_F(UserDefinedTest, SectionsThatEndEarlyKeepWhatTheyGave) {
 
 TEST_F(UserDefinedTest, FilesThatCannotBeReadAndObjectsWithoutNames) {
     std::filesystem::create_directory(dir.Host("FOLDER.UDO"));
+    ASSERT_EQ(mkfifo(dir.Host("PIPE.UDO").c_str(), 0600), 0);
     struct Case {
         std::string udo;
         const char* declared;
@@ -223,6 +225,7 @@ TEST_F(UserDefinedTest, FilesThatCannotBeReadAndObjectsWithoutNames) {
     } cases[] = {
         {dir.Dos("MISSING.UDO"), "A", 2, "File not found"},
         {dir.Dos("FOLDER.UDO"), "A", 2, "File not found"},
+        {dir.Dos("PIPE.UDO"), "A", 2, "File not found"},
         {"", "A", 1, "No filename specified"},
         {dir.Dos("OBJ.UDO"), "", 10, "No declared name"},
     };

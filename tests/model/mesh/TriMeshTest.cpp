@@ -1,6 +1,7 @@
 // The triangle mesh: RAW files read into merged vertices and checked
 // triangles, the feature edges, the wire, the record and the links.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <memory>
@@ -192,6 +193,7 @@ TEST_F(TriMeshTest, RefusedTrianglesAreCountedLoggedAndNoticed) {
 TEST_F(TriMeshTest, FilesThatCannotBeRead) {
     dir.Write("EMPTY.RAW", "");
     std::filesystem::create_directories(dir.Host("FOLDER"));
+    ASSERT_EQ(mkfifo(dir.Host("PIPE.RAW").c_str(), 0600), 0);
     struct Case {
         const char* what;
         std::string path;
@@ -199,6 +201,7 @@ TEST_F(TriMeshTest, FilesThatCannotBeRead) {
         {"missing", dir.Dos("NONE.RAW")},
         {"empty", dir.Dos("EMPTY.RAW")},
         {"a directory", dir.Dos("FOLDER")},
+        {"a FIFO no one writes to", dir.Dos("PIPE.RAW")},
         {"an endless device", "C:\\DEV\\ZERO"},
     };
     for (const Case& c : cases) {
@@ -210,6 +213,7 @@ TEST_F(TriMeshTest, FilesThatCannotBeRead) {
     }
     EXPECT_NE(Log().find("TRIMESH: Cannot open " + dir.Dos("NONE.RAW")), std::string::npos) << Log();
     EXPECT_NE(Log().find("TRIMESH: Cannot open " + dir.Dos("FOLDER")), std::string::npos) << Log();
+    EXPECT_NE(Log().find("TRIMESH: Cannot open " + dir.Dos("PIPE.RAW")), std::string::npos) << Log();
 }
 
 // A host that notes each progress window it sees at a poll.
