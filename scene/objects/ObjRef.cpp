@@ -299,9 +299,9 @@ void ObjRef::GetInside(Vector point, int& side, double& value) {
     }
     Walk walk(busy);
     Borrowed borrow(t);
-    Matrix m;
-    MatIdentity(m);
-    UpdateMatrix(m);
+    // Where the last pass placed the reference: inside a moved group the
+    // target is tested where it is drawn.
+    Matrix m = matrix;
     t->UpdateMatrix(m);
     t->GetInside(point, side, value);
 }
@@ -315,9 +315,9 @@ bool ObjRef::IntersectSegment(Vector start, Vector end, IntersectionList& hits, 
     }
     Walk walk(busy);
     Borrowed borrow(t);
-    Matrix m;
-    MatIdentity(m);
-    UpdateMatrix(m);
+    // Where the last pass placed the reference: inside a moved group the
+    // target is tested where it is drawn.
+    Matrix m = matrix;
     t->UpdateMatrix(m);
     return t->IntersectSegment(start, end, hits, startOutside);
 }

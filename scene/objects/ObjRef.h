@@ -43,6 +43,7 @@ public:
     // The wire the last pass drew.
     void GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                    bool start) override;
+    // The target placed by the reference's matrix as the last pass left it.
     void GetInside(Vector point, int& side, double& value) override;
     bool IntersectSegment(Vector start, Vector end, IntersectionList& hits, bool& startOutside) override;
     void ExportBody(std::FILE* file) override;
