@@ -279,8 +279,8 @@ TEST_F(UndoBufferTest, ACopyRecordDeletesItsCopiesNewestFirst) {
     ref->SetName("Ref");
     RegisterName("Ref");
     group->AddChild(ref);
-    const auto names = Registry();
-    const auto order = SceneOrder();
+    auto names = Registry();
+    auto order = SceneOrder();
     ASSERT_EQ(original->ReferenceCount(), 1);
 
     ASSERT_TRUE(undo.PushCopy(original));
@@ -310,6 +310,12 @@ TEST_F(UndoBufferTest, ACopyRecordDeletesItsCopiesNewestFirst) {
     EXPECT_TRUE(grouptest::Near(Translation(*original), Vector(1, 1, 1)));
     EXPECT_NE(Log().find(std::string("UNDO CPY: '") + copyNames[2] + "' not found in global List"), std::string::npos)
         << Log();
+    names.clear();
+    names.shrink_to_fit();
+    order.clear();
+    order.shrink_to_fit();
+    ClearScene();
+    EXPECT_EQ(LiveAllocations, start);
 }
 
 TEST_F(UndoBufferTest, ADroppedCopyRecordLeavesTheCopies) {
@@ -426,6 +432,7 @@ TEST_F(UndoBufferTest, UndoingACreationDeletesTheObject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        start = LiveAllocations;
         Cube* owner = Top<Cube>("Owner");
         Obj* created = nullptr;
         if (c.owned) {
@@ -443,6 +450,7 @@ TEST_F(UndoBufferTest, UndoingACreationDeletesTheObject) {
         EXPECT_EQ(Log().find("UNDO CREATE: Object 'New' not found") != std::string::npos, !c.listed && !c.owned);
         ClearScene();
         dir.Write("ZOBRA.ERR", "");
+        EXPECT_EQ(LiveAllocations, start);
     }
 }
 
@@ -535,6 +543,7 @@ TEST_F(UndoBufferTest, UndoingACameraCreationRemovesItFromViewsAndList) {
         SCOPED_TRACE(owned);
         CameraOwner owner;
         owner.buffer = &undo;
+        start = LiveAllocations;
         if (owned) ScreenViews[0].SetOwner(&owner);
         auto* first = new Camera();
         first->SetName("First");
@@ -563,8 +572,12 @@ TEST_F(UndoBufferTest, UndoingACameraCreationRemovesItFromViewsAndList) {
         if (!owned) undo.Forget(camera);
         EXPECT_FALSE(undo.CanUndo());
         ScreenViews[0].SetOwner(nullptr);
-        owner.deleted = {};
+        owner.deleted.clear();
+        owner.deleted.shrink_to_fit();
+        owner.calls.clear();
+        owner.calls.shrink_to_fit();
         ClearScene();
+        EXPECT_EQ(LiveAllocations, start);
     }
 }
 
