@@ -454,6 +454,22 @@ TEST_F(UndoBufferTest, UndoingACreationDeletesTheObject) {
     }
 }
 
+// A parent that neither is a group nor holds the object as its bound: both
+// log lines, and the object comes back at the top level rather than lost.
+TEST_F(UndoBufferTest, AStrangeParentIsLoggedAndTheObjectKept) {
+    Cube* holder = Top<Cube>("Holder");
+    Cube* odd = Named<Cube>("Odd");
+    odd->SetParent(holder);
+    ASSERT_TRUE(undo.PushDelete(odd));
+    UnregisterName("Odd");
+    undo.Undo();
+    EXPECT_NE(Log().find("UNDO: Object to delete has parent. Isn't bound. Parent isn't Group!"), std::string::npos);
+    EXPECT_NE(Log().find("UNDO: Object has Parent, isn't a bound, parent isn't a group!"), std::string::npos);
+    EXPECT_EQ(SceneOrder(), (std::vector<const BaseObj*>{odd, holder}));
+    EXPECT_EQ(odd->GetParent(), nullptr);
+    EXPECT_EQ(Registry(), (std::vector<std::string>{"Holder", "Odd"}));
+}
+
 TEST_F(UndoBufferTest, ADeletedReferenceGivesBackAndRetakesItsTarget) {
     Cube* target = Top<Cube>("Target");
     auto* ref = new ObjRef(target);
