@@ -53,6 +53,9 @@ void UndoBuffer::Trim(UndoRecord* fresh) {
 
 bool UndoBuffer::Push(UndoRecord* record) {
     if (!record) return false;
+    // A limit beyond what the list can count: the oldest makes room, since a
+    // deletion record refused here would take its object with it.
+    if (records.GetCount() == DList::kMaxCount) DeleteRecord(static_cast<UndoRecord*>(records.GetLast()));
     if (!records.Prepend(record)) {
         delete record;
         return false;

@@ -24,8 +24,8 @@ public:
     // Oldest first.
     void Clear();
     bool CanUndo() const { return records.GetCount() > 0; }
-    // These two need a kept record: callers ask CanUndo first.
-    int32_t NewestKind() const { return GetNewest()->GetKind(); }
+    // Callers ask CanUndo first; an empty buffer answers -1 and null.
+    int32_t NewestKind() const { return GetNewest() ? GetNewest()->GetKind() : -1; }
     UndoRecord* GetNewest() const { return static_cast<UndoRecord*>(records.GetFirst()); }
     // Runs the newest record and deletes it; nothing when there is none.
     void Undo();

@@ -165,6 +165,31 @@ TEST_F(UndoBufferTest, TheLimitDropsTheOldestRecords) {
     }
 }
 
+// A limit beyond the list's 16-bit count still takes every push, the
+// oldest making room.
+TEST_F(UndoBufferTest, ALimitBeyondTheListCountDropsTheOldest) {
+    Cube* first = Top<Cube>("First");
+    Cube* cube = Top<Cube>("Cube");
+    undo.SetLimit(100000);
+    ASSERT_TRUE(undo.PushTransform(first));
+    for (int i = 1; i < DList::kMaxCount; ++i) ASSERT_TRUE(undo.PushTransform(cube));
+    ASSERT_EQ(undo.GetCount(), DList::kMaxCount);
+    ASSERT_TRUE(undo.PushDelete(cube));
+    TakeOut(cube);
+    EXPECT_EQ(undo.GetCount(), DList::kMaxCount);
+    EXPECT_EQ(undo.NewestKind(), UndoRecord::kDelete);
+    undo.Undo();
+    EXPECT_EQ(SceneOrder().front(), cube);
+    bool firstKept = false;
+    while (undo.CanUndo()) {
+        firstKept = firstKept || undo.GetNewest()->GetObject() == first;
+        undo.Undo();
+    }
+    EXPECT_FALSE(firstKept);
+    EXPECT_EQ(undo.NewestKind(), -1);
+    EXPECT_EQ(undo.GetNewest(), nullptr);
+}
+
 TEST_F(UndoBufferTest, ADeletedChildGoesBackToItsPlace) {
     struct Case {
         int children;
