@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/Log.h"
-#include "platform/Dos.h"
+#include "core/NameList.h"
 #include "model/group/Group.h"
 #include "scene/objects/Camera.h"
 #include "scene/objects/Cube.h"
@@ -15,10 +16,9 @@
 #include "scene/objects/ObjectList.h"
 #include "scene/objects/Sphere.h"
 #include "scene/objects/SymbolTable.h"
-#include "core/NameList.h"
 #include "tests/model/group/GroupTestSupport.h"
-#include "views/UndoBuffer.h"
 #include "tests/views/ViewToolTestSupport.h"
+#include "views/UndoBuffer.h"
 #include "views/WireView.h"
 
 namespace {
@@ -68,7 +68,8 @@ class UndoBufferTest : public grouptest::GroupTest {
 protected:
     void SetUp() override {
         grouptest::GroupTest::SetUp();
-        // Shared wires are made on first use and kept: made before counting.
+        // Shared wires and the log's first line keep what they make on first
+        // use: made before counting.
         {
             Cube cube(0);
             Sphere sphere(0);
@@ -79,10 +80,8 @@ protected:
             cube.RemoveReference();
             Obj* copy = static_cast<Obj*>(cube.Copy());
             delete copy;
-            WriteLog("UNDO TEST: first line");
+            WriteLog("UNDO TEST: start");
         }
-        // Log lines beep, and the recorded tones would count as allocations.
-        LastBeepTime = dos::Time();
         start = LiveAllocations;
     }
     void TearDown() override {
