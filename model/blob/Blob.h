@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "core/List.h"
 #include "model/blob/BlobComponent.h"
@@ -45,6 +46,8 @@ public:
     // In the blob's own coordinates: value = field - threshold, side 1
     // (outside) when the value is 0 or below.
     void GetInside(Vector point, int& side, double& value) override;
+    void ExportBody(std::FILE* file) override;
+    int ExportDeclaration(std::FILE* file) override;
 
     // Replaces the threshold and the components from a description file.
     bool Import(const char* path);

@@ -62,6 +62,9 @@ public:
                    double& zmax) const override;
     // strength (1 - d²/r²)² within the radius, else 0.
     double FieldValue(const Vector& point) const override;
+    // One component line: strength, radius, centre (POV-Ray); centre,
+    // strength, radius without line end (Polyray).
+    void Export(std::FILE* file) override;
 
     double GetRadius() const { return radius; }
     void SetRadius(double value) { radius = value == 0 ? kSmallestRadius : value; }

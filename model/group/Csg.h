@@ -28,6 +28,8 @@ public:
     // The box, or the evaluated wire when there is one; else the children.
     void AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, bool withTextureSymbol) override;
     int CountLights() override;
+    // The operation's block; Polyray joins the members by its operator.
+    void ExportBody(std::FILE* file) override;
     // Without children, outside.
     void GetInside(Vector point, int& side, double& value) override;
 

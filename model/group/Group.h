@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "model/group/GroupMember.h"
 #include "scene/objects/Obj.h"
@@ -64,6 +65,14 @@ public:
     // Cameras and lights do not widen the box, nor does the bound.
     void GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                    bool start) override;
+    // Children's steps summed.
+    int CountExportSteps() override;
+    // Compound children are declared first; a group without members
+    // writes nothing and stays undeclared.
+    void ExportBody(std::FILE* file) override;
+    void ExportBound(std::FILE* file) override;
+    void ExportLight(std::FILE* file) override;
+    int ExportDeclaration(std::FILE* file) override;
     // Spot lights inside the group (at any depth) forget the camera.
     virtual void DetachCamera(Camera* camera);
 
@@ -91,6 +100,13 @@ public:
     void UnregisterNames();
 
 protected:
+    // Every compound child not declared yet, written as its declaration.
+    void DeclareCompoundChildren(std::FILE* file);
+    // Whether any child writes inside the block.
+    bool HasExportMembers();
+    // The block's children; Polyray joins them by the operator given, a
+    // group (null) by "+" with its compound children plain.
+    void ExportMembers(std::FILE* file, const char* polyOperator);
     // The record without its kind byte, as a CSG record holds it.
     void SaveGroupPart(DataFile& stream);
 

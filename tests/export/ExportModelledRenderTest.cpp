@@ -1,6 +1,7 @@
 // A scene of every modelled kind, exported and rendered by its GO.BAT with
-// the real POV-Ray: alone, referenced, a UDO file made from a mesh and read
-// back, and a height field from a Targa picture in the export directory.
+// the real POV-Ray: alone, in a group, in each CSG operation, nested,
+// referenced, a UDO file made from a mesh and read back, and a height field
+// from a Targa picture in the export directory.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,9 @@
 
 #include "model/HeightField.h"
 #include "model/UserDefined.h"
+#include "model/blob/Blob.h"
+#include "model/group/Csg.h"
+#include "model/group/Group.h"
 #include "model/mesh/TriMesh.h"
 #include "model/patch/Patch.h"
 #include "model/sweep/RotatSweep.h"
@@ -48,6 +52,25 @@ void SetNodes(Sweep& sweep, const std::vector<std::pair<double, double>>& nodes,
     sweep.DeleteAll();
     for (const auto& n : nodes) sweep.Append(new SweepNode(n.first, n.second, flags));
     sweep.SetWireBuilt(false);
+}
+
+Blob* Drops(const char* name) {
+    auto* blob = new Blob();
+    blob->SetName(name);
+    blob->DeleteComponents();
+    for (double x : {-0.4, 0.4}) {
+        auto* ball = new BlobSphere();
+        ball->SetRadius(0.9);
+        ball->SetCentre(Vector(x, 0, 0));
+        blob->AddComponent(ball);
+    }
+    return blob;
+}
+
+template <class T>
+T* Named(T* object, const char* name) {
+    object->SetName(name);
+    return object;
 }
 
 class ExportModelledRenderTest : public ExportTest {
@@ -157,6 +180,8 @@ protected:
         vaseCopy->SetTranslate(Vector(3, -2.5, 0.6));
         Add(new ObjRef(empty), "Nothing copy");
 
+        BuildCompounds(red, green, blue, gold);
+
         auto* floor = Add(new Plane(14), "Floor");
         floor->SetTranslate(Vector(0, 0, -0.01));
         floor->SetTexture(Colour("Grey", 0.6, 0.6, 0.6));
@@ -171,6 +196,81 @@ protected:
         camera->SetAngle(45);
         camera->SetLookAt(Vector(0, 0.5, 0));
         SceneCameras.Add(camera);
+    }
+
+    // A back row: every modelled kind in one group, a modelled kind in each
+    // CSG operation, a CSG nested in a group, and references to them.
+    void BuildCompounds(Texture* red, Texture* green, Texture* blue, Texture* gold) {
+        auto* kinds = Add(new Group(40), "Kinds");
+        Blob* blob = Drops("Kinds blob");
+        blob->SetScale(Vector(0.4, 0.4, 0.4));
+        blob->SetTranslate(Vector(-1.5, 0, 0.4));
+        kinds->AddChild(blob);
+        auto* mesh = Named(new TriMesh(41), "Kinds mesh");
+        ASSERT_TRUE(mesh->ReadRaw(dir.Dos("BOX.RAW").c_str()));
+        mesh->SetScale(Vector(0.4, 0.4, 0.4));
+        mesh->SetTranslate(Vector(-0.5, 0, 0.4));
+        kinds->AddChild(mesh);
+        auto* sweep = Named(new TransSweep(42), "Kinds sweep");
+        sweep->SetScale(Vector(0.4, 0.4, 0.8));
+        sweep->SetTranslate(Vector(0.5, 0, 0));
+        kinds->AddChild(sweep);
+        auto* patch = Named(new Patch(43), "Kinds patch");
+        ASSERT_TRUE(patch->CreateFlat(2, 1));
+        patch->SetScale(Vector(0.3, 0.3, 0.3));
+        patch->SetTranslate(Vector(1.5, 0, 0.3));
+        kinds->AddChild(patch);
+        auto* udo = Named(new UserDefined(44), "Kinds udo");
+        ASSERT_TRUE(udo->SetUdoFile(dir.Dos("BOX.UDO").c_str()));
+        ASSERT_TRUE(udo->SetDeclaredName("Box_source"));
+        ASSERT_TRUE(udo->LoadUdo()) << udo->GetErrorText();
+        udo->SetScale(Vector(0.4, 0.4, 0.4));
+        udo->SetTranslate(Vector(2.5, 0, 0.4));
+        kinds->AddChild(udo);
+        auto* field = Named(new HeightField(45), "Kinds hill");
+        ASSERT_TRUE(field->SetFile("HILL.TGA"));
+        field->SetScale(Vector(0.5, 0.5, 0.3));
+        field->SetTranslate(Vector(-2.5, 0, 0.3));
+        kinds->AddChild(field);
+        kinds->AddChild(Named(new Group(46), "Kinds empty"));
+        kinds->SetTranslate(Vector(-0.5, 6, 0));
+        kinds->SetTexture(gold);
+        auto* kindsCopy = Add(new ObjRef(kinds), "Kinds copy");
+        kindsCopy->SetTranslate(Vector(-0.5, 8, 0));
+
+        const char* names[] = {"Joined", "Common", "Carved", "Melted"};
+        Texture* colours[] = {red, green, blue, gold};
+        Csg* csgs[4] = {};
+        for (int32_t op = Csg::kUnion; op <= Csg::kMerge; ++op) {
+            auto* csg = new Csg(50 + op);
+            csg->SetName(names[op]);
+            ASSERT_TRUE(csg->SetOperation(op));
+            auto* box = Named(new Cube(60 + op), (std::string(names[op]) + " box").c_str());
+            box->SetScale(Vector(0.4, 0.4, 0.4));
+            csg->AddChild(box);
+            Blob* drops = Drops((std::string(names[op]) + " blob").c_str());
+            drops->SetScale(Vector(0.5, 0.5, 0.5));
+            drops->SetTranslate(Vector(0, 0, 0.4));
+            csg->AddChild(drops);
+            csg->SetTranslate(Vector(-3 + 2 * op, 10, 0.5));
+            csg->SetTexture(colours[op]);
+            csgs[op] = csg;
+        }
+        for (int32_t op : {Csg::kUnion, Csg::kIntersection, Csg::kMerge}) Add(csgs[op], names[op]);
+        // The difference nested in a group, beside a sweep.
+        auto* outer = Add(new Group(70), "Outer");
+        outer->AddChild(csgs[2]);
+        auto* post = Named(new RotatSweep(71), "Outer post");
+        post->SetScale(Vector(0.2, 0.2, 0.6));
+        post->SetTranslate(Vector(0, 0.8, 0.6));
+        outer->AddChild(post);
+        auto* carvedCopy = Add(new ObjRef(csgs[2]), "Carved copy");
+        carvedCopy->SetTranslate(Vector(5, 10, 0.5));
+        Add(new Group(72), "Empty group");
+        auto* hollow = Add(new Csg(73), "Hollow");
+        hollow->AddChild(Named(new Blob(), "Hollow blob"));
+        static_cast<Blob*>(hollow->GetChild(1))->DeleteComponents();
+        Add(new ObjRef(hollow), "Hollow copy");
     }
 
     double dummy[3] = {};
@@ -188,6 +288,14 @@ TEST_F(ExportModelledRenderTest, EveryModelledKindRendersAt320x240) {
     EXPECT_EQ(scene.find("No_pieces"), std::string::npos);
     EXPECT_EQ(scene.find("No_nodes"), std::string::npos);
     EXPECT_EQ(scene.find("Nothing_copy"), std::string::npos);
+    EXPECT_EQ(scene.find("Empty_group"), std::string::npos);
+    EXPECT_EQ(scene.find("Kinds_empty"), std::string::npos);
+    EXPECT_EQ(scene.find("Hollow"), std::string::npos);
+    for (const char* block : {"#declare Kinds = union {", "union { // Joined", "intersection { // Common",
+                              "#declare Carved = difference {", "merge { // Melted", "object { Carved }",
+                              "object { Kinds_udo_Ref }", "object { Kinds_hill }"}) {
+        EXPECT_NE(scene.find(block), std::string::npos) << block;
+    }
     ExpectGoBatRenders("SCENE", "");
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
