@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -40,13 +39,28 @@ uint64_t ScaledRounded(double magnitude, int precision) {
     return quotient;
 }
 
-// The decimal digits of n, right-aligned at end; answers their start.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of n, at least minimum of them, right-aligned at end
+// two at a time; answers their start.
 char* PutDigits(char* end, uint64_t n, int minimum) {
     char* p = end;
-    do {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0 || end - p < minimum);
+    while (n >= 100) {
+        const char* pair = kPairs + 2 * (n % 100);
+        n /= 100;
+        *--p = pair[1];
+        *--p = pair[0];
+    }
+    if (n >= 10) {
+        *--p = kPairs[2 * n + 1];
+        *--p = kPairs[2 * n];
+    } else {
+        *--p = static_cast<char>('0' + n);
+    }
+    while (end - p < minimum) *--p = '0';
     return p;
 }
 
@@ -81,8 +95,10 @@ size_t FormatFixed(char* out, size_t size, double value, int precision, int widt
         out[0] = 0;
         return 0;
     }
-    std::memset(out, ' ', pad);
-    std::memcpy(out + pad, start, length);
-    out[pad + length] = 0;
+    // Short texts: plain loops beat the library calls here.
+    char* p = out;
+    for (size_t i = 0; i < pad; ++i) *p++ = ' ';
+    for (const char* q = start; q < end; ++q) *p++ = *q;
+    *p = 0;
     return pad + length;
 }

@@ -273,7 +273,9 @@ const char* FormatDouble(double value, int precision, int width) {
     if (precision > 100) precision = 100;
     if (precision < 0) precision = 6;
     size_t length = FormatFixed(NumberBuffer, sizeof NumberBuffer, value, precision);
-    if (std::memchr(NumberBuffer, '.', length)) {
+    bool hasPoint = false;
+    for (size_t i = length; i > 0 && !hasPoint; --i) hasPoint = NumberBuffer[i - 1] == '.';
+    if (hasPoint) {
         while (length > 1 && NumberBuffer[length - 1] == '0' && NumberBuffer[length - 2] != '.') --length;
         NumberBuffer[length] = 0;
     }

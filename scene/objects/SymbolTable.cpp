@@ -212,7 +212,7 @@ bool IsReservedWord(const char* text) {
     return false;
 }
 
-char IdentifierChar(char c) {
+constexpr char IdentifierChar(char c) {
     switch (c) {
         case ' ': return '_';
         case '+': return 'P';
@@ -232,12 +232,21 @@ char IdentifierChar(char c) {
     return plain ? c : '_';
 }
 
+// IdentifierChar for every byte, looked up.
+struct IdentifierTable {
+    char map[256] = {};
+    constexpr IdentifierTable() {
+        for (int c = 0; c < 256; ++c) map[c] = IdentifierChar(static_cast<char>(c));
+    }
+};
+constexpr IdentifierTable kIdentifierChars;
+
 }  // namespace
 
 const char* MakeIdentifier(const char* name) {
     char text[sizeof Identifier];
     size_t n = 0;
-    for (; name && name[n] && n < sizeof text - 1; ++n) text[n] = IdentifierChar(name[n]);
+    for (; name && name[n] && n < sizeof text - 1; ++n) text[n] = kIdentifierChars.map[static_cast<unsigned char>(name[n])];
     text[n] = 0;
     // Raytracer identifiers start with a letter or '_' and are no keyword.
     bool prefix = n == 0 || (text[0] >= '0' && text[0] <= '9') || IsReservedWord(text);
