@@ -1,10 +1,10 @@
-// Numbers in printf's "%*.*f" form without printf: the same bytes (the
-// exact binary value rounded half to even), several times faster, for the
-// export's long triangle lists.
+// The bytes printf gives for "%*.*f", without printf's cost.
 #pragma once
 
 #include <cstddef>
 
-// Writes value as printf's "%<width>.<decimals>f" would, at out (room for
-// size bytes, ended by a 0); answers the length. decimals 0 .. 9.
-size_t FormatFixed(char* out, size_t size, double value, int width, int decimals);
+// Writes value as "%*.*f" would (width blanks before, default rounding),
+// with its terminating zero; answers the length, or 0 when the text does
+// not fit in size. Exact for any double: values out of the fast range go
+// through printf itself.
+size_t FormatFixed(char* out, size_t size, double value, int precision, int width = 0);

@@ -1,5 +1,7 @@
 #include "core/Strings.h"
 
+#include "core/FixedFormat.h"
+
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -270,20 +272,11 @@ bool ParseInt(const char* text, int32_t& out) {
 const char* FormatDouble(double value, int precision, int width) {
     if (precision > 100) precision = 100;
     if (precision < 0) precision = 6;
-    // The exact bytes of "%.*f", without printf's cost; printf itself where
-    // the number would not fit.
-    size_t length = 0;
-    auto done = std::to_chars(NumberBuffer, NumberBuffer + sizeof NumberBuffer - 1, value, std::chars_format::fixed,
-                              precision);
-    if (done.ec == std::errc()) {
-        length = static_cast<size_t>(done.ptr - NumberBuffer);
-        NumberBuffer[length] = 0;
-    } else {
-        std::snprintf(NumberBuffer, sizeof NumberBuffer, "%.*f", precision, value);
-        length = std::strlen(NumberBuffer);
-    }
-    if (std::strchr(NumberBuffer, '.')) {
-        while (length > 0 && NumberBuffer[length - 1] == '0' && NumberBuffer[length - 2] != '.') --length;
+    size_t length = FormatFixed(NumberBuffer, sizeof NumberBuffer, value, precision);
+    bool hasPoint = false;
+    for (size_t i = length; i > 0 && !hasPoint; --i) hasPoint = NumberBuffer[i - 1] == '.';
+    if (hasPoint) {
+        while (length > 1 && NumberBuffer[length - 1] == '0' && NumberBuffer[length - 2] != '.') --length;
         NumberBuffer[length] = 0;
     }
     size_t target = width > 0 ? static_cast<size_t>(width) : 0;

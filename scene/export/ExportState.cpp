@@ -1,5 +1,7 @@
 #include "scene/export/ExportState.h"
 
+#include "scene/export/ExportStaging.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -53,93 +55,205 @@ bool IsPolyray() {
 
 namespace {
 
-// Blanks, then the format's text with its %s, %d and %% put in, as one
-// write; false for any other conversion, which printf then does.
-bool PrintSimple(std::FILE* file, const char* format, va_list args) {
-    char buffer[512];
-    size_t n = 0;
-    auto put = [&](const char* text, size_t length) {
-        if (n + length > sizeof buffer) {
-            std::fwrite(buffer, 1, n, file);
-            n = 0;
+// The text gathered for one file while an ExportStaging lives.
+struct Stage {
+    std::FILE* file = nullptr;
+    int depth = 0;
+    size_t size = 0;
+    char data[16384];
+};
+Stage Staged;
+
+void FlushStaged() {
+    if (Staged.size > 0) std::fwrite(Staged.data, 1, Staged.size, Staged.file);
+    Staged.size = 0;
+}
+
+// Gathered when the file is being staged, else written now.
+void Emit(std::FILE* file, const char* text, size_t length) {
+    if (Staged.depth == 0 || file != Staged.file) {
+        std::fwrite(text, 1, length, file);
+        return;
+    }
+    if (length > sizeof Staged.data - Staged.size) {
+        FlushStaged();
+        if (length > sizeof Staged.data) {
+            std::fwrite(text, 1, length, file);
+            return;
+        }
+    }
+    std::memcpy(Staged.data + Staged.size, text, length);
+    Staged.size += length;
+}
+
+// One piece of text put together before it is emitted; longer text is
+// emitted as it comes, so any length goes out whole.
+class Piece {
+public:
+    explicit Piece(std::FILE* f) : file(f) {}
+    ~Piece() { Emit(file, buffer, size); }
+    Piece(const Piece&) = delete;
+    Piece& operator=(const Piece&) = delete;
+
+    void Add(const char* text, size_t length) {
+        if (length > sizeof buffer - size) {
+            Emit(file, buffer, size);
+            size = 0;
             if (length > sizeof buffer) {
-                std::fwrite(text, 1, length, file);
+                Emit(file, text, length);
                 return;
             }
         }
-        std::memcpy(buffer + n, text, length);
-        n += length;
-    };
-    for (int32_t left = ExportIndent; left > 0; left -= 32) put("                                ", left < 32 ? size_t(left) : 32);
-    for (const char* p = format; *p;) {
-        const char* percent = std::strchr(p, '%');
-        if (!percent) {
-            put(p, std::strlen(p));
-            break;
-        }
-        put(p, static_cast<size_t>(percent - p));
-        char c = percent[1];
-        if (c == 's') {
-            const char* text = va_arg(args, const char*);
-            if (!text) text = "(null)";
-            put(text, std::strlen(text));
-        } else if (c == 'd') {
-            char digits[16];
-            int length = std::snprintf(digits, sizeof digits, "%d", va_arg(args, int));
-            put(digits, length > 0 ? size_t(length) : 0);
-        } else if (c == '%') {
-            put("%", 1);
-        } else {
-            return false;
-        }
-        p = percent + 2;
+        std::memcpy(buffer + size, text, length);
+        size += length;
     }
-    std::fwrite(buffer, 1, n, file);
+    void Add(const char* text) { Add(text, std::strlen(text)); }
+    void Blanks(int32_t count) {
+        static const char kBlanks[] = "                                ";
+        for (; count > 0; count -= 32) Add(kBlanks, count < 32 ? size_t(count) : 32);
+    }
+    void Fixed(double value, int precision, int width) {
+        char text[512];
+        size_t length = FormatFixed(text, sizeof text, value, precision, width);
+        Add(text, length);
+    }
+
+private:
+    std::FILE* file;
+    size_t size = 0;
+    char buffer[512];
+};
+
+// One conversion of the formats the printer does itself: %s, %d, %% and
+// %f with a width, a precision and "l"; no flags.
+struct Conversion {
+    char kind = 0;
+    int width = 0;
+    int precision = -1;
+};
+
+// Reads the conversion after a '%'; false for one left to printf.
+bool ReadConversion(const char*& p, Conversion& c) {
+    c = Conversion();
+    auto number = [&p]() {
+        int n = 0;
+        while (*p >= '0' && *p <= '9' && n < 1000) n = n * 10 + (*p++ - '0');
+        return n;
+    };
+    if (*p == '0') return false;
+    c.width = number();
+    if (*p == '.') {
+        ++p;
+        c.precision = number();
+    }
+    bool isLong = *p == 'l';
+    if (isLong) ++p;
+    c.kind = *p;
+    if (c.kind == 'f') {
+        ++p;
+        return c.width < 1000 && c.precision < 1000;
+    }
+    if (isLong || c.width != 0 || c.precision >= 0) return false;
+    if (c.kind != 's' && c.kind != 'd' && c.kind != '%') return false;
+    ++p;
     return true;
 }
 
-bool IsSimpleFormat(const char* format) {
-    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p + 2, '%')) {
-        if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
+bool IsOwnFormat(const char* format) {
+    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p, '%')) {
+        ++p;
+        Conversion c;
+        if (!ReadConversion(p, c)) return false;
     }
     return true;
+}
+
+void PrintOwn(Piece& piece, const char* format, va_list args) {
+    for (const char* p = format; *p;) {
+        const char* percent = std::strchr(p, '%');
+        if (!percent) {
+            piece.Add(p);
+            return;
+        }
+        piece.Add(p, static_cast<size_t>(percent - p));
+        p = percent + 1;
+        Conversion c;
+        ReadConversion(p, c);
+        if (c.kind == 's') {
+            const char* text = va_arg(args, const char*);
+            piece.Add(text ? text : "(null)");
+        } else if (c.kind == 'd') {
+            char digits[16];
+            int length = std::snprintf(digits, sizeof digits, "%d", va_arg(args, int));
+            piece.Add(digits, length > 0 ? size_t(length) : 0);
+        } else if (c.kind == 'f') {
+            piece.Fixed(va_arg(args, double), c.precision < 0 ? 6 : c.precision, c.width);
+        } else {
+            piece.Add("%", 1);
+        }
+    }
 }
 
 }  // namespace
 
+ExportStaging::ExportStaging(std::FILE* file) : outerFile(Staged.file), outerDepth(Staged.depth) {
+    if (Staged.file != file) {
+        FlushStaged();
+        Staged.file = file;
+        Staged.depth = 0;
+    }
+    ++Staged.depth;
+}
+
+ExportStaging::~ExportStaging() {
+    --Staged.depth;
+    if (Staged.depth == 0 || Staged.file != outerFile) {
+        FlushStaged();
+        Staged.file = outerFile;
+        Staged.depth = outerDepth;
+    }
+}
+
+ExportUnstaged::ExportUnstaged() : outerFile(Staged.file), outerDepth(Staged.depth) {
+    FlushStaged();
+    Staged.depth = 0;
+}
+
+ExportUnstaged::~ExportUnstaged() {
+    Staged.file = outerFile;
+    Staged.depth = outerDepth;
+}
+
 void ExportPrint(std::FILE* file, const char* format, ...) {
     va_list args;
-    if (IsSimpleFormat(format)) {
-        va_start(args, format);
-        PrintSimple(file, format, args);
+    va_start(args, format);
+    if (IsOwnFormat(format)) {
+        Piece piece(file);
+        piece.Blanks(ExportIndent);
+        PrintOwn(piece, format, args);
         va_end(args);
         return;
     }
-    char small[256];
-    va_start(args, format);
     va_list again;
     va_copy(again, args);
+    char small[256];
     int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    static const char kBlanks[] = "                                                                ";
-    for (int32_t left = ExportIndent; left > 0; left -= static_cast<int32_t>(sizeof kBlanks - 1)) {
-        std::fwrite(kBlanks, 1, left < static_cast<int32_t>(sizeof kBlanks - 1) ? size_t(left) : sizeof kBlanks - 1,
-                    file);
+    {
+        Piece blanks(file);
+        blanks.Blanks(ExportIndent);
     }
-    if (n < 0) {
-        va_end(again);
-        return;
-    }
-    if (static_cast<size_t>(n) < sizeof small) {
-        std::fwrite(small, 1, static_cast<size_t>(n), file);
-    } else {
+    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
+        Emit(file, small, static_cast<size_t>(n));
+    } else if (n >= 0) {
         // A long piece (a long name) is written whole, never cut.
         char* big = new (std::nothrow) char[static_cast<size_t>(n) + 1];
         if (big) {
             std::vsnprintf(big, static_cast<size_t>(n) + 1, format, again);
-            std::fwrite(big, 1, static_cast<size_t>(n), file);
+            Emit(file, big, static_cast<size_t>(n));
             delete[] big;
         } else {
+            if (file == Staged.file) FlushStaged();
             std::vfprintf(file, format, again);
         }
     }
@@ -147,8 +261,8 @@ void ExportPrint(std::FILE* file, const char* format, ...) {
 }
 
 void ExportPut(std::FILE* file, const char* text, const char* tail) {
-    std::fputs(text, file);
-    if (tail && *tail) std::fputs(tail, file);
+    Emit(file, text, std::strlen(text));
+    if (tail && *tail) Emit(file, tail, std::strlen(tail));
 }
 
 void MakeIncludeName(char* out, size_t size) {
@@ -189,6 +303,7 @@ std::FILE* CreateExportFile(const char* path) {
 
 bool CloseExportFile(std::FILE* file) {
     if (!file) return false;
+    if (file == Staged.file) FlushStaged();
     bool ok = std::fflush(file) == 0 && !std::ferror(file);
     return std::fclose(file) == 0 && ok;
 }
@@ -232,72 +347,49 @@ bool ZeroNormal(const Vector& n) {
     return std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z) < 1e-7;
 }
 
-// A line put together with the fixed formatter: printf's bytes, sooner.
-class LineBuilder {
-public:
-    void Text(const char* text) {
-        size_t length = std::strlen(text);
-        if (length > sizeof line - 1 - n) length = sizeof line - 1 - n;
-        std::memcpy(line + n, text, length);
-        n += length;
+void WriteCorner(Piece& piece, const Vector& p, const Vector& n) {
+    piece.Add("      <");
+    const double values[6] = {p.x, p.y, p.z, n.x, n.y, n.z};
+    for (int i = 0; i < 6; ++i) {
+        piece.Fixed(values[i], 5, 0);
+        piece.Add(i == 2 ? ">, <" : i == 5 ? ">" : ", ");
     }
-    void Number(double value, int width) { n += FormatFixed(line + n, sizeof line - n, value, width, 5); }
-    void Point(const Vector& p, int width, const char* separator) {
-        Text("<");
-        Number(p.x, width);
-        Text(separator);
-        Number(p.y, width);
-        Text(separator);
-        Number(p.z, width);
-        Text(">");
-    }
-    void Write(std::FILE* file) { std::fwrite(line, 1, n, file); }
-
-private:
-    char line[512];
-    size_t n = 0;
-};
-
-void WriteCorner(LineBuilder& line, const Vector& p, const Vector& n) {
-    line.Text("      ");
-    line.Point(p, 0, ", ");
-    line.Text(", ");
-    line.Point(n, 0, ", ");
 }
 
 }  // namespace
 
 void WriteTriangle(std::FILE* file, const Vector& p1, const Vector& p2, const Vector& p3) {
     if (Degenerate(p1, p2, p3)) return;
-    const char* head = IsPovray() ? "    triangle { " : FirstPiece ? "    object { polygon 3, " : "  + object { polygon 3, ";
-    LineBuilder line;
-    line.Text(head);
-    line.Point(p1, 10, ", ");
-    line.Text(", ");
-    line.Point(p2, 10, ", ");
-    line.Text(", ");
-    line.Point(p3, 10, ", ");
-    line.Text(" }\n");
-    line.Write(file);
+    Piece piece(file);
+    piece.Add(IsPovray() ? "    triangle { " : FirstPiece ? "    object { polygon 3, " : "  + object { polygon 3, ");
+    const Vector* corners[3] = {&p1, &p2, &p3};
+    for (int i = 0; i < 3; ++i) {
+        piece.Add(i == 0 ? "<" : ">, <");
+        piece.Fixed(corners[i]->x, 5, 10);
+        piece.Add(", ");
+        piece.Fixed(corners[i]->y, 5, 10);
+        piece.Add(", ");
+        piece.Fixed(corners[i]->z, 5, 10);
+    }
+    piece.Add("> }\n");
     FirstPiece = 0;
 }
 
 void WritePatch(std::FILE* file, const Vector& p1, const Vector& n1, const Vector& p2, const Vector& n2,
                 const Vector& p3, const Vector& n3) {
     if (ZeroNormal(n1) || ZeroNormal(n2) || ZeroNormal(n3) || Degenerate(p1, p2, p3)) return;
-    LineBuilder line;
+    Piece piece(file);
     if (IsPovray()) {
-        line.Text("    smooth_triangle {\n");
+        piece.Add("    smooth_triangle {\n");
     } else {
-        line.Text(FirstPiece ? "    object {\n      patch\n" : "  + object {\n      patch\n");
+        piece.Add(FirstPiece ? "    object {\n      patch\n" : "  + object {\n      patch\n");
     }
-    WriteCorner(line, p1, n1);
-    line.Text(",\n");
-    WriteCorner(line, p2, n2);
-    line.Text(",\n");
-    WriteCorner(line, p3, n3);
-    line.Text(IsPovray() ? "    }\n" : "\n    }\n");
-    line.Write(file);
+    WriteCorner(piece, p1, n1);
+    piece.Add(",\n");
+    WriteCorner(piece, p2, n2);
+    piece.Add(",\n");
+    WriteCorner(piece, p3, n3);
+    piece.Add(IsPovray() ? "    }\n" : "\n    }\n");
     FirstPiece = 0;
 }
 

@@ -168,21 +168,24 @@ bool Cone::WireBuilt() {
 }
 
 void Cone::ExportBody(std::FILE* file) {
-    ExportPrimitive(file, "cone { // %s\n", [](Obj& self, std::FILE* f) {
+    ExportPrintedPrimitive(file, "cone { // %s\n", [](Obj& self, std::FILE* f) {
         const Cone& cone = static_cast<Cone&>(self);
         double base = cone.GetBaseRadius();
         double top = cone.GetTopRadius();
         if (IsPovray()) {
             ExportPrint(f, "<0,0,0>, %s, ", FormatDouble(base));
-            std::fprintf(f, "<0,0,1>, %s\n", FormatDouble(top));
+            ExportPut(f, "<0,0,1>, ");
+            ExportPut(f, FormatDouble(top), "\n");
             if (cone.IsOpen()) ExportPrint(f, "open\n");
         } else if (cone.IsOpen()) {
             ExportPrint(f, "cone <0,0,0>, %s, ", FormatDouble(base));
-            std::fprintf(f, "<0,0,1.0>, %s\n", FormatDouble(top));
+            ExportPut(f, "<0,0,1.0>, ");
+            ExportPut(f, FormatDouble(top), "\n");
         } else {
             // Polyray's cone has no caps: a longer one cut by the unit slab.
             ExportPrint(f, "object { cone <0,0,-0.01>, %s, ", FormatDouble(base));
-            std::fprintf(f, "<0,0,1.01>, %s }\n", FormatDouble(top));
+            ExportPut(f, "<0,0,1.01>, ");
+            ExportPut(f, FormatDouble(top), " }\n");
             std::string r = FormatDouble(base > top ? base : top);
             ExportPrint(f, "* object { box <-%s,-%s,0>, <%s,%s,1> }\n", r.c_str(), r.c_str(), r.c_str(), r.c_str());
         }

@@ -277,13 +277,13 @@ Obj* LoadBound(DataFile& stream) {
 // ---- Export -----------------------------------------------------------------------------
 
 void Cube::ExportBody(std::FILE* file) {
-    ExportPrimitive(file, "box { // %s\n", [](Obj&, std::FILE* f) {
+    ExportPrintedPrimitive(file, "box { // %s\n", [](Obj&, std::FILE* f) {
         ExportPrint(f, IsPovray() ? "<-1, -1, -1>, <1, 1, 1>\n" : "box <-1, -1, -1>, <1, 1, 1>\n");
     });
 }
 
 void Plane::ExportBody(std::FILE* file) {
-    ExportPrimitive(file, "plane { // %s\n", [](Obj&, std::FILE* f) {
+    ExportPrintedPrimitive(file, "plane { // %s\n", [](Obj&, std::FILE* f) {
         ExportPrint(f, IsPovray() ? "z,0\n" : "polynomial z\n");
     });
 }

@@ -144,7 +144,7 @@ bool Cylinder::WireBuilt() {
 }
 
 void Cylinder::ExportBody(std::FILE* file) {
-    ExportPrimitive(file, "cylinder { // %s\n", [](Obj& self, std::FILE* f) {
+    ExportPrintedPrimitive(file, "cylinder { // %s\n", [](Obj& self, std::FILE* f) {
         bool isOpen = static_cast<Cylinder&>(self).IsOpen();
         if (IsPovray()) {
             ExportPrint(f, "<0,0,1>, <0,0,0>, 1 %s", isOpen ? "open\n" : "\n");

@@ -84,16 +84,19 @@ bool Disc::IntersectSegment(Vector start, Vector end, IntersectionList& hits, bo
 }
 
 void Disc::ExportBody(std::FILE* file) {
-    ExportPrimitive(file, "disc { // %s\n", [](Obj& self, std::FILE* f) {
+    ExportPrintedPrimitive(file, "disc { // %s\n", [](Obj& self, std::FILE* f) {
         double hole = static_cast<Disc&>(self).GetHoleRadius();
         if (IsPovray()) {
             ExportPrint(f, "<0,0,0>, <0,0,1>, 1.0");
-            if (hole > 0) std::fprintf(f, ", %s", FormatDouble(hole));
-            std::fputs("\n", f);
+            if (hole > 0) {
+                ExportPut(f, ", ");
+                ExportPut(f, FormatDouble(hole));
+            }
+            ExportPut(f, "\n");
         } else {
             ExportPrint(f, "disc <0.0, 0.0, 0.0>, <0.0, 0.0, 1.0>, ");
-            if (hole > 0) std::fprintf(f, "%s, ", FormatDouble(hole));
-            std::fputs("1.00\n", f);
+            if (hole > 0) ExportPut(f, FormatDouble(hole), ", ");
+            ExportPut(f, "1.00\n");
         }
     });
 }

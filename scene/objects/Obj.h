@@ -103,6 +103,9 @@ public:
     // once declared, else the head (POV-Ray's, or Polyray's object), the
     // shape lines, the transforms and "}"; then declared and one step.
     void ExportPrimitive(std::FILE* file, const char* povHead, void (*shape)(Obj& self, std::FILE* file));
+    // The same for a shape that writes through ExportPrint and ExportPut
+    // alone: the whole body then goes out in one write.
+    void ExportPrintedPrimitive(std::FILE* file, const char* povHead, void (*shape)(Obj& self, std::FILE* file));
 
     Obj* GetBound() const { return bound; }
     // The pointer only: no parent, no name, the previous bound not deleted.
@@ -119,6 +122,8 @@ public:
     int32_t browserBox[6] = {};
 
 private:
+    void ExportFramedPrimitive(std::FILE* file, const char* povHead, void (*shape)(Obj& self, std::FILE* file),
+                               bool shapePrinted);
     // The texture symbol follows the owner by this mode, which it keeps.
     void HandOverTextureMode();
     void ReadRecord(DataFile& stream);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Strings.h"
+#include "scene/export/ExportStaging.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/Obj.h"
 #include "scene/objects/ObjKind.h"
@@ -86,6 +87,7 @@ void Obj::ExportTransforms(std::FILE* file) {
         if (bound) {
             ExportPrint(file, "bounded_by { // %s\n", MakeIdentifier(bound->GetName()));
             ExportIndent += 2;
+            ExportUnstaged direct;
             bound->ExportBody(file);
             ExportIndent -= 2;
             ExportPrint(file, "}\n");
@@ -111,6 +113,7 @@ void Obj::ExportTransforms(std::FILE* file) {
     if (bound) {
         ExportPrint(file, "bounding_box // %s\n", MakeIdentifier(bound->GetName()));
         ExportIndent += 2;
+        ExportUnstaged direct;
         bound->ExportBound(file);
         ExportIndent -= 2;
     }
@@ -148,15 +151,31 @@ int Obj::ExportDeclaration(std::FILE* file) {
 
 // The shared frame of the simple primitives: a declared one is used by its
 // identifier; else the head, the shape, the transforms and the closing line.
+// All but the shape, which may write directly, is gathered into one write.
 void Obj::ExportPrimitive(std::FILE* file, const char* povHead, void (*shape)(Obj& self, std::FILE* file)) {
+    ExportFramedPrimitive(file, povHead, shape, false);
+}
+
+void Obj::ExportPrintedPrimitive(std::FILE* file, const char* povHead, void (*shape)(Obj& self, std::FILE* file)) {
+    ExportFramedPrimitive(file, povHead, shape, true);
+}
+
+void Obj::ExportFramedPrimitive(std::FILE* file, const char* povHead, void (*shape)(Obj& self, std::FILE* file),
+                                bool shapePrinted) {
     if (!IsPovray() && !IsPolyray()) return;
     const char* id = MakeIdentifier(GetName());
     if (IsDeclared()) {
         ExportDeclaredUse(file, id);
     } else {
+        ExportStaging staged(file);
         ExportPrint(file, IsPovray() ? povHead : "object { // %s\n", id);
         ExportIndent += 2;
-        shape(*this, file);
+        if (shapePrinted) {
+            shape(*this, file);
+        } else {
+            ExportUnstaged direct;
+            shape(*this, file);
+        }
         Obj::ExportBody(file);
         ExportIndent -= 2;
         ExportPrint(file, "}\n");

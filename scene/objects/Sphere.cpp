@@ -127,7 +127,7 @@ bool Sphere::WireBuilt() {
 }
 
 void Sphere::ExportBody(std::FILE* file) {
-    ExportPrimitive(file, "sphere { // %s\n", [](Obj&, std::FILE* f) {
+    ExportPrintedPrimitive(file, "sphere { // %s\n", [](Obj&, std::FILE* f) {
         ExportPrint(f, IsPovray() ? "<0,0,0>,1\n" : "sphere <0,0,0>,1\n");
     });
 }

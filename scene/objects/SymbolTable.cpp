@@ -194,8 +194,9 @@ const char* const kReservedWords[] = {
     "while", "width", "wood", "wrinkles", "write", "x", "y", "yes", "z",
 };
 
-// The table is sorted byte by byte.
+// The table is sorted byte by byte; every word starts with a small letter.
 bool IsReservedWord(const char* text) {
+    if (text[0] < 'a' || text[0] > 'z') return false;
     size_t low = 0;
     size_t high = sizeof kReservedWords / sizeof kReservedWords[0];
     while (low < high) {
@@ -211,7 +212,7 @@ bool IsReservedWord(const char* text) {
     return false;
 }
 
-char IdentifierChar(char c) {
+constexpr char IdentifierChar(char c) {
     switch (c) {
         case ' ': return '_';
         case '+': return 'P';
@@ -231,16 +232,27 @@ char IdentifierChar(char c) {
     return plain ? c : '_';
 }
 
+// IdentifierChar for every byte, looked up.
+struct IdentifierTable {
+    char map[256] = {};
+    constexpr IdentifierTable() {
+        for (int c = 0; c < 256; ++c) map[c] = IdentifierChar(static_cast<char>(c));
+    }
+};
+constexpr IdentifierTable kIdentifierChars;
+
 }  // namespace
 
 const char* MakeIdentifier(const char* name) {
     char text[sizeof Identifier];
     size_t n = 0;
-    for (; name && name[n] && n < sizeof text - 1; ++n) text[n] = IdentifierChar(name[n]);
+    for (; name && name[n] && n < sizeof text - 1; ++n) text[n] = kIdentifierChars.map[static_cast<unsigned char>(name[n])];
     text[n] = 0;
     // Raytracer identifiers start with a letter or '_' and are no keyword.
     bool prefix = n == 0 || (text[0] >= '0' && text[0] <= '9') || IsReservedWord(text);
-    if (prefix && n == sizeof text - 1) text[n - 1] = 0;
-    std::snprintf(Identifier, sizeof Identifier, "%s%s", prefix ? "_" : "", text);
+    if (prefix && n == sizeof text - 1) text[--n] = 0;
+    size_t start = prefix ? 1 : 0;
+    Identifier[0] = '_';
+    std::memcpy(Identifier + start, text, n + 1);
     return Identifier;
 }

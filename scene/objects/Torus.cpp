@@ -87,13 +87,13 @@ void Torus::GetInside(Vector point, int& side, double&) {
 }
 
 void Torus::ExportBody(std::FILE* file) {
-    ExportPrimitive(file, "torus { // %s\n", [](Obj& self, std::FILE* f) {
+    ExportPrintedPrimitive(file, "torus { // %s\n", [](Obj& self, std::FILE* f) {
         const Torus& torus = static_cast<Torus&>(self);
         double major = (torus.GetOuterRadius() + torus.GetInnerRadius()) / 2;
         double minor = (torus.GetOuterRadius() - torus.GetInnerRadius()) / 2;
         if (IsPovray()) {
             ExportPrint(f, "%s, ", FormatDouble(major));
-            std::fprintf(f, "%s  rotate -x*90\n", FormatDouble(minor));
+            ExportPut(f, FormatDouble(minor), "  rotate -x*90\n");
         } else {
             ExportPrint(f, "torus %.3f, %.3f, <0,0,0>, <0,0,1>    // Major, minor radius\n", major, minor);
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "core/FixedFormat.h"
 #include "core/Matrix.h"
 #include "core/Strings.h"
 #include "scene/export/ExportState.h"
@@ -434,8 +435,8 @@ void TextureRef::ExportTransforms(std::FILE* file) {
                 ExportPrint(file, "scale %s\n", FormatDouble(sx));
             } else {
                 ExportPrint(file, "scale <%s, ", FormatDouble(sx));
-                std::fprintf(file, "%s, ", FormatDouble(sy));
-                std::fprintf(file, "%s>\n", FormatDouble(sz));
+                ExportPut(file, FormatDouble(sy), ", ");
+                ExportPut(file, FormatDouble(sz), ">\n");
             }
         }
         if (rotated) {
@@ -450,11 +451,20 @@ void TextureRef::ExportTransforms(std::FILE* file) {
                 ExportPrint(file, "rotate %s*z\n", FormatDouble(rz));
             } else {
                 ExportPrint(file, "rotate <%s, ", FormatDouble(rx));
-                std::fprintf(file, "%s, ", FormatDouble(ry));
-                std::fprintf(file, "%s>\n", FormatDouble(rz));
+                ExportPut(file, FormatDouble(ry), ", ");
+                ExportPut(file, FormatDouble(rz), ">\n");
             }
         }
-        if (moved) std::fprintf(file, "  translate <%f, %f, %f>\n", translate.x, translate.y, translate.z);
+        if (moved) {
+            char x[512], y[512], z[512];
+            FormatFixed(x, sizeof x, translate.x, 6);
+            FormatFixed(y, sizeof y, translate.y, 6);
+            FormatFixed(z, sizeof z, translate.z, 6);
+            ExportPut(file, "  translate <", x);
+            ExportPut(file, ", ", y);
+            ExportPut(file, ", ", z);
+            ExportPut(file, ">\n");
+        }
     } else if (IsPolyray()) {
         if (scaled) ExportPrint(file, "scale <%f, %f, %f>\n", sx, sy, sz);
         if (rotated) ExportPrint(file, "rotate <%f, %f, %f>\n", rx, ry, rz);

@@ -247,7 +247,7 @@ TEST(FixedFormatTest, GivesPrintfsBytes) {
             for (int width : {0, 10}) {
                 char expected[400], actual[400];
                 std::snprintf(expected, sizeof expected, "%*.*f", width, decimals, v);
-                size_t n = FormatFixed(actual, sizeof actual, v, width, decimals);
+                size_t n = FormatFixed(actual, sizeof actual, v, decimals, width);
                 EXPECT_STREQ(actual, expected) << v << " " << width << "." << decimals;
                 EXPECT_EQ(n, std::strlen(expected));
             }
@@ -260,7 +260,7 @@ TEST(FixedFormatTest, GivesPrintfsBytes) {
         double v = (static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5) * std::pow(10.0, i % 12 - 3);
         char expected[64], actual[64];
         std::snprintf(expected, sizeof expected, "%10.5f", v);
-        FormatFixed(actual, sizeof actual, v, 10, 5);
+        FormatFixed(actual, sizeof actual, v, 5, 10);
         ASSERT_STREQ(actual, expected) << v;
     }
 }
