@@ -72,6 +72,38 @@ void ViewportCanvas::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     }
 }
 
+void ViewportCanvas::Lines(const LineSegment* segments, int32_t count) {
+    if (!segments || count < 1) return;
+    constexpr int32_t kBatch = 256;
+    LineSegment batch[kBatch];
+    int32_t n = 0;
+    const auto mode = static_cast<int8_t>(writeMode);
+    auto flush = [&] {
+        if (screenMap && n > 0) screenMap->Lines(batch, n, mode, colour);
+        n = 0;
+    };
+    // An empty viewport lets nothing through the quick test either.
+    const uint32_t w = vpWidth > 0 ? uint32_t(vpWidth) : 0;
+    const uint32_t h = vpHeight > 0 ? uint32_t(vpHeight) : 0;
+    LineSegment s = segments[0];
+    for (int32_t i = 0; i < count; ++i) {
+        s = segments[i];
+        // Most segments lie wholly inside; the clipper is for the others.
+        const bool inside = uint32_t(s.x0) < w && uint32_t(s.x1) < w && uint32_t(s.y0) < h && uint32_t(s.y1) < h;
+        if (!inside && !ClipLine(s.x0, s.y0, s.x1, s.y1, vpWidth, vpHeight)) continue;
+        batch[n++] = {vpLeft + s.x0, vpTop + s.y0, vpLeft + s.x1, vpTop + s.y1};
+        if (n == kBatch) flush();
+    }
+    flush();
+    // A rejected segment is left as it came, so either way its end is where Line leaves the pen.
+    clipX0 = s.x0;
+    clipY0 = s.y0;
+    clipX1 = s.x1;
+    clipY1 = s.y1;
+    penX = s.x1;
+    penY = s.y1;
+}
+
 void ViewportCanvas::HLine(int32_t x0, int32_t x1, int32_t y) {
     if (x1 < x0) std::swap(x0, x1);
     if (!screenMap || x1 < 0 || x0 >= vpWidth || y < 0 || y >= vpHeight) return;
