@@ -390,14 +390,14 @@ int32_t ProjectFlat(const EdgeAccess edges, const VertexAccess vertices, const O
         const WireEdge& e = edges[order[i]];
         const Vector& p = vertices[e.first];
         const Vector& q = vertices[e.second];
-        RealRect s((Across<kType>(p) - f.oa) * f.ia, (-Down<kType>(p) - f.ob) * f.ib,
-                   (Across<kType>(q) - f.oa) * f.ia, (-Down<kType>(q) - f.ob) * f.ib);
+        const double u0 = (Across<kType>(p) - f.oa) * f.ia, v0 = (-Down<kType>(p) - f.ob) * f.ib;
+        const double u1 = (Across<kType>(q) - f.oa) * f.ia, v1 = (-Down<kType>(q) - f.ob) * f.ib;
         // Most edges lie wholly inside, where the products are plain pixel
         // values; the clipper and the guarded conversion are for the others.
-        if (InUnitWindow(s.x0, s.y0) && InUnitWindow(s.x1, s.y1)) {
-            out[n] = {static_cast<int32_t>(f.w * s.x0), static_cast<int32_t>(f.h * s.y0),
-                      static_cast<int32_t>(f.w * s.x1), static_cast<int32_t>(f.h * s.y1)};
-        } else if (ClipLine(s, UnitWindow())) {
+        if (InUnitWindow(u0, v0) && InUnitWindow(u1, v1)) {
+            out[n] = {static_cast<int32_t>(f.w * u0), static_cast<int32_t>(f.h * v0), static_cast<int32_t>(f.w * u1),
+                      static_cast<int32_t>(f.h * v1)};
+        } else if (RealRect s(u0, v0, u1, v1); ClipLine(s, UnitWindow())) {
             out[n] = {ToPixel(f.w * s.x0), ToPixel(f.h * s.y0), ToPixel(f.w * s.x1), ToPixel(f.h * s.y1)};
         } else {
             continue;
@@ -423,9 +423,20 @@ int32_t Project3D(const EdgeAccess edges, const VertexAccess vertices, const Ord
         const WireEdge& e = edges[order[i]];
         // Cameras never show in a camera view.
         if (e.color == cameraColour || e.color == selectedCameraColour) continue;
-        Vector a = vertices[e.first];
-        Vector b = vertices[e.second];
-        if (!(InFrustum(a) && InFrustum(b)) && !ClipLineToFrustum(a, b)) continue;
+        const Vector& p = vertices[e.first];
+        const Vector& q = vertices[e.second];
+        // Most edges are wholly in sight and are read in place; the clipper
+        // works on copies of the others.
+        Vector a, b;
+        if (InFrustum(p) && InFrustum(q)) {
+            a = p;
+            b = q;
+        } else {
+            Vector cutA = p, cutB = q;
+            if (!ClipLineToFrustum(cutA, cutB)) continue;
+            a = cutA;
+            b = cutB;
+        }
         if (!(std::fabs(a.z) > kMinDepth && std::fabs(b.z) > kMinDepth)) continue;
         const double ia = 1.0 / a.z, ib = 1.0 / b.z;
         const double x0 = hw * a.x * ia + hw, y0 = hh - hh * a.y * ia;

@@ -272,8 +272,17 @@ template <bool kXor>
 void WalkAllDirect(uint8_t* span, uint32_t base, const ScreenShape& screen, const LineSegment* segments,
                    int32_t count, uint8_t c) {
     for (int32_t i = 0; i < count; ++i) {
-        LineSegment s = segments[i];
-        if (screen.Clip(s.x0, s.y0, s.x1, s.y1)) WalkDirect<kXor>(span, LineWalk(screen, base, s.x0, s.y0, s.x1, s.y1), c);
+        // The common case reads the segment in place: a copy whose address
+        // goes to the clipper would live in memory.
+        const LineSegment& s = segments[i];
+        if (screen.Holds(s.x0, s.y0) && screen.Holds(s.x1, s.y1)) {
+            WalkDirect<kXor>(span, LineWalk(screen, base, s.x0, s.y0, s.x1, s.y1), c);
+            continue;
+        }
+        LineSegment cut = s;
+        if (screen.Clip(cut.x0, cut.y0, cut.x1, cut.y1)) {
+            WalkDirect<kXor>(span, LineWalk(screen, base, cut.x0, cut.y0, cut.x1, cut.y1), c);
+        }
     }
 }
 

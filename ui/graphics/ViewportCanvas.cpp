@@ -85,23 +85,34 @@ void ViewportCanvas::Lines(const LineSegment* segments, int32_t count) {
     // An empty viewport lets nothing through the quick test either.
     const uint32_t w = vpWidth > 0 ? uint32_t(vpWidth) : 0;
     const uint32_t h = vpHeight > 0 ? uint32_t(vpHeight) : 0;
-    LineSegment s = segments[0];
+    const int32_t left = vpLeft, top = vpTop;
+    LineSegment cut = segments[count - 1];
     for (int32_t i = 0; i < count; ++i) {
-        s = segments[i];
-        // Most segments lie wholly inside; the clipper is for the others.
-        const bool inside = uint32_t(s.x0) < w && uint32_t(s.x1) < w && uint32_t(s.y0) < h && uint32_t(s.y1) < h;
-        if (!inside && !ClipLine(s.x0, s.y0, s.x1, s.y1, vpWidth, vpHeight)) continue;
-        batch[n++] = {vpLeft + s.x0, vpTop + s.y0, vpLeft + s.x1, vpTop + s.y1};
+        // Most segments lie wholly inside and are read in place; the
+        // clipper works on a copy of the others.
+        const LineSegment& s = segments[i];
+        if (uint32_t(s.x0) < w && uint32_t(s.x1) < w && uint32_t(s.y0) < h && uint32_t(s.y1) < h) {
+            batch[n++] = {left + s.x0, top + s.y0, left + s.x1, top + s.y1};
+        } else {
+            cut = s;
+            if (!ClipLine(cut.x0, cut.y0, cut.x1, cut.y1, vpWidth, vpHeight)) continue;
+            batch[n++] = {left + cut.x0, top + cut.y0, left + cut.x1, top + cut.y1};
+        }
         if (n == kBatch) flush();
     }
     flush();
-    // A rejected segment is left as it came, so either way its end is where Line leaves the pen.
-    clipX0 = s.x0;
-    clipY0 = s.y0;
-    clipX1 = s.x1;
-    clipY1 = s.y1;
-    penX = s.x1;
-    penY = s.y1;
+    // The last segment as Line leaves it: clipped, or as it came when
+    // rejected, and either way its end is the pen's.
+    const LineSegment& last = segments[count - 1];
+    const bool lastInside = uint32_t(last.x0) < w && uint32_t(last.x1) < w && uint32_t(last.y0) < h &&
+                            uint32_t(last.y1) < h;
+    if (lastInside) cut = last;
+    clipX0 = cut.x0;
+    clipY0 = cut.y0;
+    clipX1 = cut.x1;
+    clipY1 = cut.y1;
+    penX = cut.x1;
+    penY = cut.y1;
 }
 
 void ViewportCanvas::HLine(int32_t x0, int32_t x1, int32_t y) {
