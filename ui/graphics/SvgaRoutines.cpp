@@ -217,15 +217,18 @@ struct LineWalk {
 };
 
 // Copy and XOR lines wholly inside plain memory, the common case: no check
-// per pixel, and the minor step taken without a branch. The walk comes by
-// value, so that its steps stay in registers.
+// per pixel. The walk comes by value, so that its steps stay in registers.
 template <bool kXor>
 void WalkDirect(uint8_t* span, LineWalk w, uint8_t c) {
     for (int32_t i = 0; i <= w.m; ++i) {
         span[w.address] = kXor ? static_cast<uint8_t>(span[w.address] ^ c) : c;
-        const bool minor = w.e >= 0;
-        w.address += uint32_t(w.majorStep + (minor ? w.minorStep : 0));
-        w.e += minor ? w.incHigh : w.incLow;
+        w.address += w.majorStep;
+        if (w.e < 0) {
+            w.e += w.incLow;
+        } else {
+            w.e += w.incHigh;
+            w.address += w.minorStep;
+        }
     }
 }
 
