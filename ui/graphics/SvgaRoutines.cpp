@@ -273,16 +273,17 @@ void Line8(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int mode, int32_t col
 
 template <bool kXor>
 void WalkAllDirect(uint8_t* span, uint32_t base, const ScreenShape& screen, const LineSegment* segments,
-                   int32_t count, uint8_t c) {
+                   int32_t count, int32_t dx, int32_t dy, uint8_t c) {
     for (int32_t i = 0; i < count; ++i) {
-        // The common case reads the segment in place: a copy whose address
-        // goes to the clipper would live in memory.
-        const LineSegment& s = segments[i];
-        if (screen.Holds(s.x0, s.y0) && screen.Holds(s.x1, s.y1)) {
-            WalkDirect<kXor>(span, LineWalk(screen, base, s.x0, s.y0, s.x1, s.y1), c);
+        int32_t x0 = segments[i].x0 + dx, y0 = segments[i].y0 + dy;
+        int32_t x1 = segments[i].x1 + dx, y1 = segments[i].y1 + dy;
+        if (screen.Holds(x0, y0) && screen.Holds(x1, y1)) {
+            WalkDirect<kXor>(span, LineWalk(screen, base, x0, y0, x1, y1), c);
             continue;
         }
-        LineSegment cut = s;
+        // The clipper takes the ends by reference, which keeps them in
+        // memory: only the lines that need it pay for that.
+        LineSegment cut = {x0, y0, x1, y1};
         if (screen.Clip(cut.x0, cut.y0, cut.x1, cut.y1)) {
             WalkDirect<kXor>(span, LineWalk(screen, base, cut.x0, cut.y0, cut.x1, cut.y1), c);
         }
@@ -292,7 +293,7 @@ void WalkAllDirect(uint8_t* span, uint32_t base, const ScreenShape& screen, cons
 // A run of lines through one view of the frame buffer. When the whole
 // screen lies in it, every line on the screen does, and copy and XOR runs
 // need no check per line either.
-void LinesLinear8(const LineSegment* segments, int32_t count, int mode, int32_t colour) {
+void LinesLinear8(const LineSegment* segments, int32_t count, int32_t dx, int32_t dy, int mode, int32_t colour) {
     if (!segments || count < 1) return;
     const ScreenShape screen;
     LinearAccess a;
@@ -301,12 +302,12 @@ void LinesLinear8(const LineSegment* segments, int32_t count, int mode, int32_t 
     uint8_t* span =
         mode == 1 || mode == 2 ? a.Direct(base, screen.AddressOf(base, screen.maxX, screen.maxY)) : nullptr;
     if (span && mode == 1) {
-        WalkAllDirect<false>(span, base, screen, segments, count, c);
+        WalkAllDirect<false>(span, base, screen, segments, count, dx, dy, c);
     } else if (span) {
-        WalkAllDirect<true>(span, base, screen, segments, count, c);
+        WalkAllDirect<true>(span, base, screen, segments, count, dx, dy, c);
     } else {
         for (int32_t i = 0; i < count; ++i) {
-            LineSegment s = segments[i];
+            LineSegment s = {segments[i].x0 + dx, segments[i].y0 + dy, segments[i].x1 + dx, segments[i].y1 + dy};
             if (screen.Clip(s.x0, s.y0, s.x1, s.y1)) WalkLine8(a, screen, s.x0, s.y0, s.x1, s.y1, mode, c);
         }
     }

@@ -74,39 +74,31 @@ void ViewportCanvas::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 void ViewportCanvas::Lines(const LineSegment* segments, int32_t count) {
     if (!segments || count < 1) return;
-    constexpr int32_t kBatch = 256;
-    LineSegment batch[kBatch];
-    int32_t n = 0;
     const auto mode = static_cast<int8_t>(writeMode);
-    auto flush = [&] {
-        if (screenMap && n > 0) screenMap->Lines(batch, n, mode, colour);
-        n = 0;
-    };
     // An empty viewport lets nothing through the quick test either.
     const uint32_t w = vpWidth > 0 ? uint32_t(vpWidth) : 0;
     const uint32_t h = vpHeight > 0 ? uint32_t(vpHeight) : 0;
-    const int32_t left = vpLeft, top = vpTop;
+    auto inside = [&](const LineSegment& s) {
+        return uint32_t(s.x0) < w && uint32_t(s.x1) < w && uint32_t(s.y0) < h && uint32_t(s.y1) < h;
+    };
+    // Runs of segments wholly inside go to the screen map as they are, moved
+    // by the viewport's corner; each of the others is clipped on its own, in
+    // its place in the order.
     LineSegment cut = segments[count - 1];
+    int32_t runStart = 0;
     for (int32_t i = 0; i < count; ++i) {
-        // Most segments lie wholly inside and are read in place; the
-        // clipper works on a copy of the others.
-        const LineSegment& s = segments[i];
-        if (uint32_t(s.x0) < w && uint32_t(s.x1) < w && uint32_t(s.y0) < h && uint32_t(s.y1) < h) {
-            batch[n++] = {left + s.x0, top + s.y0, left + s.x1, top + s.y1};
-        } else {
-            cut = s;
-            if (!ClipLine(cut.x0, cut.y0, cut.x1, cut.y1, vpWidth, vpHeight)) continue;
-            batch[n++] = {left + cut.x0, top + cut.y0, left + cut.x1, top + cut.y1};
+        if (inside(segments[i])) continue;
+        if (screenMap && i > runStart) screenMap->Lines(segments + runStart, i - runStart, vpLeft, vpTop, mode, colour);
+        runStart = i + 1;
+        cut = segments[i];
+        if (ClipLine(cut.x0, cut.y0, cut.x1, cut.y1, vpWidth, vpHeight) && screenMap) {
+            screenMap->Lines(&cut, 1, vpLeft, vpTop, mode, colour);
         }
-        if (n == kBatch) flush();
     }
-    flush();
+    if (screenMap && count > runStart) screenMap->Lines(segments + runStart, count - runStart, vpLeft, vpTop, mode, colour);
     // The last segment as Line leaves it: clipped, or as it came when
     // rejected, and either way its end is the pen's.
-    const LineSegment& last = segments[count - 1];
-    const bool lastInside = uint32_t(last.x0) < w && uint32_t(last.x1) < w && uint32_t(last.y0) < h &&
-                            uint32_t(last.y1) < h;
-    if (lastInside) cut = last;
+    if (inside(segments[count - 1])) cut = segments[count - 1];
     clipX0 = cut.x0;
     clipY0 = cut.y0;
     clipX1 = cut.x1;
