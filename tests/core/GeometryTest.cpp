@@ -129,8 +129,11 @@ TEST(MatrixTest, TransformPointsMatchesTransformPointTo) {
     for (int i = 0; i < 4; ++i) {
         Vector expected;
         MatTransformPointTo(in[i], m, expected);
-        EXPECT_TRUE(out[i] == expected) << i;
-        EXPECT_TRUE(same[i] == expected) << i;
+        for (const Vector* v : {&out[i], &same[i]}) {
+            EXPECT_EQ(v->x, expected.x) << i;
+            EXPECT_EQ(v->y, expected.y) << i;
+            EXPECT_EQ(v->z, expected.z) << i;
+        }
     }
 }
 
