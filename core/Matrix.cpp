@@ -97,6 +97,17 @@ void MatTransformPointTo(const Vector& p, const Matrix& m, Vector& out) {
     out = q;
 }
 
+void MatTransformPoints(const Vector* in, Vector* out, int32_t count, const Matrix& m) {
+    // A copy of its own, which the stores cannot touch, stays in registers.
+    const Matrix t = m;
+    for (int32_t i = 0; i < count; ++i) {
+        const Vector p = in[i];
+        out[i] = Vector(p.x * t[0][0] + p.y * t[1][0] + p.z * t[2][0] + t[3][0],
+                        p.x * t[0][1] + p.y * t[1][1] + p.z * t[2][1] + t[3][1],
+                        p.x * t[0][2] + p.y * t[1][2] + p.z * t[2][2] + t[3][2]);
+    }
+}
+
 void MatTransformPoint(Vector& p, const Matrix& m) {
     MatTransformPointTo(p, m, p);
 }

@@ -2,6 +2,8 @@
 // row 3; a product A B applies A first. Rotations take degrees.
 #pragma once
 
+#include <cstdint>
+
 #include "core/Vector.h"
 
 struct Matrix {
@@ -26,6 +28,8 @@ void MatRotateAxis(Matrix& m, const Vector& p1, const Vector& p2, double angle);
 void MatTransformPoint(Vector& p, const Matrix& m);
 void MatTransformVector(Vector& p, const Matrix& m);
 void MatTransformPointTo(const Vector& p, const Matrix& m, Vector& out);
+// MatTransformPointTo for count points at once; out may be in.
+void MatTransformPoints(const Vector* in, Vector* out, int32_t count, const Matrix& m);
 
 // Indices into the result of DecomposeMatrix.
 enum DecomposeIndex {

@@ -11,6 +11,7 @@
 #include "scene/wire/Wireframe.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
+#include "ui/graphics/LineSegment.h"
 #include "ui/graphics/UiGlobals.h"
 #include "ui/interaction/Cursor.h"
 #include "ui/interaction/CursorHider.h"
@@ -265,10 +266,17 @@ bool WireView::Recalc3DView() {
         }
     }
     if (vertexEnd > vertexFirst) {
-        cameraVertices.CopyRange(COORDS, vertexFirst, vertexEnd - 1);
         const Matrix& m = camera->GetViewMatrix();
-        const int32_t end = std::min(vertexEnd, cameraVertices.GetMax());
-        for (int32_t i = std::max(vertexFirst, 0); i < end; ++i) MatTransformPoint(cameraVertices[i], m);
+        const int32_t first = std::max(vertexFirst, 0);
+        const int32_t count = vertexEnd - first;
+        if (count > 0 && vertexEnd <= cameraVertices.GetMax() && vertexEnd <= COORDS.GetMax()) {
+            // Both stores hold the range: copied and transformed in one pass.
+            MatTransformPoints(COORDS.Adress(first, count), cameraVertices.Adress(first, count), count, m);
+        } else {
+            cameraVertices.CopyRange(COORDS, vertexFirst, vertexEnd - 1);
+            const int32_t end = std::min(vertexEnd, cameraVertices.GetMax());
+            for (int32_t i = first; i < end; ++i) MatTransformPoint(cameraVertices[i], m);
+        }
     }
     verticesChanged = false;
     return true;
@@ -303,22 +311,148 @@ private:
     int32_t max;
 };
 
-// Colour changes are rare along the store: the canvas hears of them only then.
-class Pen {
+// The segments of a chunk of edges and their colours. The canvas gets them
+// in runs of one colour (colour changes are rare along the store) and
+// clips and draws a run in one call.
+class SegmentBatch {
 public:
-    explicit Pen(Canvas& c) : canvas(c) {}
-    void Line(int32_t colour, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-        if (colour != current) {
-            canvas.SetColor(colour);
-            current = colour;
+    static constexpr int32_t kCapacity = 256;
+
+    explicit SegmentBatch(Canvas& c) : canvas(c) {}
+    SegmentBatch(const SegmentBatch&) = delete;
+    SegmentBatch& operator=(const SegmentBatch&) = delete;
+
+    LineSegment* Segments() { return segments; }
+    int32_t* Colours() { return colours; }
+
+    // The first `count` segments, in order.
+    void Draw(int32_t count) {
+        for (int32_t i = 0, j = 0; i < count; i = j) {
+            for (j = i + 1; j < count && colours[j] == colours[i];) ++j;
+            if (colours[i] != current) {
+                canvas.SetColor(colours[i]);
+                current = colours[i];
+            }
+            canvas.Lines(segments + i, j - i);
         }
-        canvas.Line(x0, y0, x1, y1);
     }
 
 private:
     Canvas& canvas;
     int32_t current = -1;
+    LineSegment segments[kCapacity];
+    int32_t colours[kCapacity];
 };
+
+namespace {
+
+// Edge indices in store order from a first one.
+struct StoreOrder {
+    int32_t first;
+    int32_t operator[](int32_t i) const { return first + i; }
+};
+
+// A 2-D view's mapping into unit coordinates: u = (a - oa) / across size,
+// v = (-b - ob) / extent, a and b the world axes the view shows.
+struct FlatMapping {
+    double oa, ob, ia, ib, w, h;
+};
+
+template <uint8_t kType>
+double Across(const Vector& p) {
+    if constexpr (kType == kSideView) {
+        return -p.y;
+    } else {
+        return p.x;
+    }
+}
+
+template <uint8_t kType>
+double Down(const Vector& p) {
+    if constexpr (kType == kTopView) {
+        return p.y;
+    } else {
+        return p.z;
+    }
+}
+
+inline bool InUnitWindow(double u, double v) { return u >= 0 && u <= 1 && v >= 0 && v <= 1; }
+
+// The visible parts of edges from .. to - 1 of the order; answers how many.
+// The stores and the order come by value: the segments written cannot
+// change them, so their bounds stay in registers.
+template <uint8_t kType, class Order>
+int32_t ProjectFlat(const EdgeAccess edges, const VertexAccess vertices, const Order order, int32_t from,
+                    int32_t to, const FlatMapping& f, bool erase, int32_t eraseColour, LineSegment* out,
+                    int32_t* colours) {
+    int32_t n = 0;
+    for (int32_t i = from; i < to; ++i) {
+        const WireEdge& e = edges[order[i]];
+        const Vector& p = vertices[e.first];
+        const Vector& q = vertices[e.second];
+        const double u0 = (Across<kType>(p) - f.oa) * f.ia, v0 = (-Down<kType>(p) - f.ob) * f.ib;
+        const double u1 = (Across<kType>(q) - f.oa) * f.ia, v1 = (-Down<kType>(q) - f.ob) * f.ib;
+        // Most edges lie wholly inside, where the products are plain pixel
+        // values; the clipper and the guarded conversion are for the others.
+        if (InUnitWindow(u0, v0) && InUnitWindow(u1, v1)) {
+            out[n] = {static_cast<int32_t>(f.w * u0), static_cast<int32_t>(f.h * v0), static_cast<int32_t>(f.w * u1),
+                      static_cast<int32_t>(f.h * v1)};
+        } else if (RealRect s(u0, v0, u1, v1); ClipLine(s, UnitWindow())) {
+            out[n] = {ToPixel(f.w * s.x0), ToPixel(f.h * s.y0), ToPixel(f.w * s.x1), ToPixel(f.h * s.y1)};
+        } else {
+            continue;
+        }
+        colours[n++] = erase ? eraseColour : e.color;
+    }
+    return n;
+}
+
+// Values that truncate to a pixel value without a guard (never NaN).
+inline bool InPixelRange(double v) { return v > -2147483648.0 && v < 2147483647.0; }
+
+// Inside the view pyramid, as the frustum clipper decides it.
+inline bool InFrustum(const Vector& p) { return !(p.x < -p.z) && !(p.x > p.z) && !(p.y < -p.z) && !(p.y > p.z); }
+
+// The camera-space counterpart of ProjectFlat.
+template <class Order>
+int32_t Project3D(const EdgeAccess edges, const VertexAccess vertices, const Order order, int32_t from, int32_t to,
+                  double hw, double hh, bool erase, int32_t eraseColour, LineSegment* out, int32_t* colours) {
+    const int32_t cameraColour = CameraColor, selectedCameraColour = SelectedCameraColor;
+    int32_t n = 0;
+    for (int32_t i = from; i < to; ++i) {
+        const WireEdge& e = edges[order[i]];
+        // Cameras never show in a camera view.
+        if (e.color == cameraColour || e.color == selectedCameraColour) continue;
+        const Vector& p = vertices[e.first];
+        const Vector& q = vertices[e.second];
+        // Most edges are wholly in sight and are read in place; the clipper
+        // works on copies of the others.
+        Vector a, b;
+        if (InFrustum(p) && InFrustum(q)) {
+            a = p;
+            b = q;
+        } else {
+            Vector cutA = p, cutB = q;
+            if (!ClipLineToFrustum(cutA, cutB)) continue;
+            a = cutA;
+            b = cutB;
+        }
+        if (!(std::fabs(a.z) > kMinDepth && std::fabs(b.z) > kMinDepth)) continue;
+        const double ia = 1.0 / a.z, ib = 1.0 / b.z;
+        const double x0 = hw * a.x * ia + hw, y0 = hh - hh * a.y * ia;
+        const double x1 = hw * b.x * ib + hw, y1 = hh - hh * b.y * ib;
+        if (InPixelRange(x0) && InPixelRange(y0) && InPixelRange(x1) && InPixelRange(y1)) {
+            out[n] = {static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
+                      static_cast<int32_t>(y1)};
+        } else {
+            out[n] = {ToPixel(x0), ToPixel(y0), ToPixel(x1), ToPixel(y1)};
+        }
+        colours[n++] = erase ? eraseColour : e.color;
+    }
+    return n;
+}
+
+}  // namespace
 
 void WireView::PrefetchEdges(const int32_t* order, int32_t count, bool withVertices) {
     const EdgeAccess edges;
@@ -334,54 +468,34 @@ void WireView::PrefetchEdges(const int32_t* order, int32_t count, bool withVerti
     }
 }
 
-void WireView::DrawEdges(const int32_t* order, int32_t count) {
-    Canvas& c = *ScreenCanvas;
-    Pen pen(c);
+template <class Order>
+void WireView::DrawEdges(const Order& order, int32_t count, SegmentBatch& batch) {
     const EdgeAccess edges;
+    const int32_t eraseColour = BlackColor;
     const bool flat = type != k3DView;
     const VertexAccess vertices(flat ? COORDS : cameraVertices);
-
-    if (flat) {
-        const double w = Width();
-        const double h = Height();
-        const RealRect& unit = UnitWindow();
-        // Unit coordinates: u = (a - oa) / across size, v = (-b - ob) / extent,
-        // a and b the shown world axes.
-        const double ia = 1.0 / (type == kSideView ? size.y : size.x);
-        const double ib = 1.0 / verticalExtent;
-        const double oa = type == kSideView ? origin.y : origin.x;
-        const double ob = type == kTopView ? origin.y : origin.z;
-        const double signA = type == kSideView ? -1.0 : 1.0;
-        for (int32_t i = 0; i < count; ++i) {
-            const WireEdge& e = edges[order[i]];
-            const Vector& p = vertices[e.first];
-            const Vector& q = vertices[e.second];
-            const double pa = type == kSideView ? p.y : p.x, qa = type == kSideView ? q.y : q.x;
-            const double pb = type == kTopView ? p.y : p.z, qb = type == kTopView ? q.y : q.z;
-            RealRect s((signA * pa - oa) * ia, (-pb - ob) * ib, (signA * qa - oa) * ia, (-qb - ob) * ib);
-            // Most edges lie wholly inside; the clipper is for the others.
-            const bool inside = s.x0 >= 0 && s.x0 <= 1 && s.y0 >= 0 && s.y0 <= 1 && s.x1 >= 0 && s.x1 <= 1 &&
-                                s.y1 >= 0 && s.y1 <= 1;
-            if (!inside && !ClipLine(s, unit)) continue;
-            pen.Line(erase ? BlackColor : e.color, ToPixel(w * s.x0), ToPixel(h * s.y0), ToPixel(w * s.x1),
-                     ToPixel(h * s.y1));
+    const FlatMapping f{type == kSideView ? origin.y : origin.x,
+                        type == kTopView ? origin.y : origin.z,
+                        1.0 / (type == kSideView ? size.y : size.x),
+                        1.0 / verticalExtent,
+                        double(Width()),
+                        double(Height())};
+    const double hw = halfWidth, hh = halfHeight;
+    LineSegment* out = batch.Segments();
+    int32_t* colours = batch.Colours();
+    for (int32_t from = 0; from < count; from += SegmentBatch::kCapacity) {
+        const int32_t to = std::min(count - from, SegmentBatch::kCapacity) + from;
+        int32_t n;
+        if (!flat) {
+            n = Project3D(edges, vertices, order, from, to, hw, hh, erase, eraseColour, out, colours);
+        } else if (type == kTopView) {
+            n = ProjectFlat<kTopView>(edges, vertices, order, from, to, f, erase, eraseColour, out, colours);
+        } else if (type == kSideView) {
+            n = ProjectFlat<kSideView>(edges, vertices, order, from, to, f, erase, eraseColour, out, colours);
+        } else {
+            n = ProjectFlat<kFrontView>(edges, vertices, order, from, to, f, erase, eraseColour, out, colours);
         }
-        return;
-    }
-
-    const double hw = halfWidth;
-    const double hh = halfHeight;
-    for (int32_t i = 0; i < count; ++i) {
-        const WireEdge& e = edges[order[i]];
-        // Cameras never show in a camera view.
-        if (e.color == CameraColor || e.color == SelectedCameraColor) continue;
-        Vector a = vertices[e.first];
-        Vector b = vertices[e.second];
-        if (!ClipLineToFrustum(a, b)) continue;
-        if (!(std::fabs(a.z) > kMinDepth && std::fabs(b.z) > kMinDepth)) continue;
-        const double ia = 1.0 / a.z, ib = 1.0 / b.z;
-        pen.Line(erase ? BlackColor : e.color, ToPixel(hw * a.x * ia + hw), ToPixel(hh - hh * a.y * ia),
-                 ToPixel(hw * b.x * ib + hw), ToPixel(hh - hh * b.y * ib));
+        batch.Draw(n);
     }
 }
 
@@ -435,10 +549,7 @@ void WireView::ReDraw() {
         }
     }
 
-    // At least one edge a call, then up to the slice end, in chunks whose
-    // order is worked out two chunks ahead: the records of a chunk are
-    // fetched two chunks before it is drawn and its vertices one chunk
-    // before, since a scrambled order visits the store all over.
+    // At least one edge a call, then up to the slice end.
     // A whole range drawn within one call shows no partial picture, so it
     // takes store order: the same edges, each once, without the scattered
     // visits of the store. Anything less keeps the scrambled order, which
@@ -447,30 +558,41 @@ void WireView::ReDraw() {
                             int64_t{edgeEnd} - nextEdge == sequenceLength && sequenceLength > 0;
     const uint8_t wasScrambled = scrambled;
     if (wholeInOne) scrambled = false;
-    constexpr int32_t kChunk = 64;
-    int32_t order[3][kChunk];
-    int32_t length[3] = {0, 0, 0};
     int64_t left = std::max<int64_t>(1, sliceEnd - nextEdge);
-    auto plan = [&](int32_t slot) {
-        const int32_t n = static_cast<int32_t>(std::min<int64_t>(left, kChunk));
-        for (int32_t i = 0; i < n; ++i) {
-            order[slot][i] = CurrentEdge();
-            AdvanceEdge();
+    SegmentBatch batch(*c);
+    if (!scrambled) {
+        const auto count = static_cast<int32_t>(left);
+        DrawEdges(StoreOrder{nextEdge}, count, batch);
+        nextEdge += count;
+    } else {
+        // In chunks whose order is worked out two chunks ahead: the records
+        // of a chunk are fetched two chunks before it is drawn and its
+        // vertices one chunk before, since a scrambled order visits the
+        // store all over.
+        constexpr int32_t kChunk = 64;
+        int32_t order[3][kChunk];
+        int32_t length[3] = {0, 0, 0};
+        auto plan = [&](int32_t slot) {
+            const int32_t n = static_cast<int32_t>(std::min<int64_t>(left, kChunk));
+            for (int32_t i = 0; i < n; ++i) {
+                order[slot][i] = CurrentEdge();
+                AdvanceEdge();
+            }
+            length[slot] = n;
+            left -= n;
+            PrefetchEdges(order[slot], n, false);
+        };
+        plan(0);
+        plan(1);
+        PrefetchEdges(order[0], length[0], true);
+        for (int32_t k = 0; length[k % 3] > 0; ++k) {
+            const int32_t now = k % 3, soon = (k + 1) % 3, later = (k + 2) % 3;
+            length[later] = 0;
+            if (left > 0) plan(later);
+            PrefetchEdges(order[soon], length[soon], true);
+            DrawEdges(static_cast<const int32_t*>(order[now]), length[now], batch);
+            length[now] = 0;
         }
-        length[slot] = n;
-        left -= n;
-        PrefetchEdges(order[slot], n, false);
-    };
-    plan(0);
-    plan(1);
-    PrefetchEdges(order[0], length[0], true);
-    for (int32_t k = 0; length[k % 3] > 0; ++k) {
-        const int32_t now = k % 3, soon = (k + 1) % 3, later = (k + 2) % 3;
-        length[later] = 0;
-        if (left > 0) plan(later);
-        PrefetchEdges(order[soon], length[soon], true);
-        DrawEdges(order[now], length[now]);
-        length[now] = 0;
     }
     scrambled = wasScrambled;
 

@@ -7,6 +7,8 @@
 
 #include "views/View.h"
 
+class SegmentBatch;
+
 class WireView : public View {
 public:
     // What a request draws and how.
@@ -51,8 +53,9 @@ private:
     int32_t CurrentEdge() const;
     void AdvanceEdge();
     void CompleteRedraw();
-    // The edges of the store at these indices, in this order.
-    void DrawEdges(const int32_t* order, int32_t count);
+    // The edges of the store at order[0 .. count - 1], in this order.
+    template <class Order>
+    void DrawEdges(const Order& order, int32_t count, SegmentBatch& batch);
     // Brings the edge records, or the vertices they name, towards the cache.
     void PrefetchEdges(const int32_t* order, int32_t count, bool withVertices);
 };

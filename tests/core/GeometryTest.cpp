@@ -113,6 +113,30 @@ TEST(MatrixTest, RotationsPostMultiplyAndTransformRowVectors) {
     EXPECT_TRUE(r == expected);
 }
 
+// The many-point form gives the one-point form's values to the bit, into
+// another array or in place.
+TEST(MatrixTest, TransformPointsMatchesTransformPointTo) {
+    Matrix m;
+    MatIdentity(m);
+    MatRotateAxis(m, Vector(0.6, 0, 0.8), Vector(0, 0, 0), 37);
+    MatScale(m, 1.5, 0.25, 3);
+    MatTranslate(m, Vector(-7.125, 3.3, 1e-3));
+    const Vector in[4] = {Vector(1, 2, 3), Vector(-0.1, 1e6, 7.7), Vector(0, 0, 0), Vector(1e-9, -3, 2.5)};
+    Vector out[4];
+    MatTransformPoints(in, out, 4, m);
+    Vector same[4] = {in[0], in[1], in[2], in[3]};
+    MatTransformPoints(same, same, 4, m);
+    for (int i = 0; i < 4; ++i) {
+        Vector expected;
+        MatTransformPointTo(in[i], m, expected);
+        for (const Vector* v : {&out[i], &same[i]}) {
+            EXPECT_EQ(v->x, expected.x) << i;
+            EXPECT_EQ(v->y, expected.y) << i;
+            EXPECT_EQ(v->z, expected.z) << i;
+        }
+    }
+}
+
 TEST(MatrixTest, RotateAxisAboutZMatchesRotateZ) {
     Matrix axis, z;
     MatRotateAxis(axis, Vector(0, 0, 1), Vector(0, 0, 0), 30);

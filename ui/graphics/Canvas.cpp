@@ -56,6 +56,13 @@ void Canvas::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     penY = y1;
 }
 
+void Canvas::Lines(const LineSegment* segments, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const LineSegment& s = segments[i];
+        Line(s.x0, s.y0, s.x1, s.y1);
+    }
+}
+
 void Canvas::HLine(int32_t x0, int32_t x1, int32_t y) {
     if (screenMap) screenMap->HLine(x0, x1, y, static_cast<int8_t>(writeMode), colour);
     penX = x1;

@@ -8,6 +8,7 @@
 
 #include "core/Rect.h"
 #include "ui/graphics/Font.h"
+#include "ui/graphics/LineSegment.h"
 #include "ui/graphics/PixelMap.h"
 
 // A saved viewport: the rectangle (screen coordinates, corners inclusive)
@@ -74,6 +75,9 @@ public:
     virtual void PutPixel(int32_t x, int32_t y, int32_t colour) = 0;
     virtual int32_t GetPixel(int32_t x, int32_t y) = 0;
     virtual void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    // Pixels and pen as Line leaves them for each segment in turn, in one
+    // call for a whole run in the current colour and write mode.
+    virtual void Lines(const LineSegment* segments, int32_t count);
     virtual void HLine(int32_t x0, int32_t x1, int32_t y);
     virtual void VLine(int32_t x, int32_t y0, int32_t y1);
     virtual void MoveTo(int32_t x, int32_t y);

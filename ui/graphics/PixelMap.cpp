@@ -14,6 +14,14 @@ PixelMap::~PixelMap() {
     if (ownsData && pixelData) delete[] pixelData;
 }
 
+void PixelMap::Lines(const LineSegment* segments, int32_t count, int32_t dx, int32_t dy, int8_t mode,
+                     int32_t colour) {
+    for (int32_t i = 0; i < count; ++i) {
+        const LineSegment& s = segments[i];
+        Line(s.x0 + dx, s.y0 + dy, s.x1 + dx, s.y1 + dy, mode, colour);
+    }
+}
+
 // ---- ClippedPixelMap ------------------------------------------------------------------
 
 void ClippedPixelMap::GetRow(int32_t x0, int32_t x1, int32_t y, uint8_t* buffer) {
@@ -94,6 +102,19 @@ void VesaMap::PutPixelRaw(int32_t, int32_t, int8_t, int32_t) {}
 
 void VesaMap::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int8_t mode, int32_t colour) {
     if (DriverRoutines.line) DriverRoutines.line(x0, y0, x1, y1, mode, colour);
+}
+
+void VesaMap::Lines(const LineSegment* segments, int32_t count, int32_t dx, int32_t dy, int8_t mode,
+                    int32_t colour) {
+    if (DriverRoutines.lines) {
+        DriverRoutines.lines(segments, count, dx, dy, mode, colour);
+    } else if (DriverRoutines.line) {
+        // Modes without a loop of their own: the driver's line, one by one.
+        for (int32_t i = 0; i < count; ++i) {
+            const LineSegment& s = segments[i];
+            DriverRoutines.line(s.x0 + dx, s.y0 + dy, s.x1 + dx, s.y1 + dy, mode, colour);
+        }
+    }
 }
 
 void VesaMap::HLine(int32_t x0, int32_t x1, int32_t y, int8_t mode, int32_t colour) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/Rect.h"
+#include "ui/graphics/LineSegment.h"
 
 // Write modes of every writing operation; other values copy.
 enum WriteMode : int8_t { kCopyMode = 1, kXorMode = 2, kAndMode = 3, kOrMode = 4 };
@@ -33,6 +34,10 @@ public:
     virtual void FillRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour) = 0;
     virtual void PutPixelRaw(int32_t x, int32_t y, int8_t mode, int32_t colour) = 0;
     virtual void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int8_t mode, int32_t colour) = 0;
+    // The same pixels as Line for each segment in turn, moved by (dx, dy);
+    // the moved ends must fit 32 bits.
+    virtual void Lines(const LineSegment* segments, int32_t count, int32_t dx, int32_t dy, int8_t mode,
+                       int32_t colour);
     virtual void HLine(int32_t x0, int32_t x1, int32_t y, int8_t mode, int32_t colour) = 0;
     virtual void VLine(int32_t x, int32_t y0, int32_t y1, int8_t mode, int32_t colour) = 0;
 
@@ -82,6 +87,8 @@ public:
     void FillRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour) override;
     void PutPixelRaw(int32_t x, int32_t y, int8_t mode, int32_t colour) override;
     void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int8_t mode, int32_t colour) override;
+    void Lines(const LineSegment* segments, int32_t count, int32_t dx, int32_t dy, int8_t mode,
+               int32_t colour) override;
     void HLine(int32_t x0, int32_t x1, int32_t y, int8_t mode, int32_t colour) override;
     void VLine(int32_t x, int32_t y0, int32_t y1, int8_t mode, int32_t colour) override;
     void GetRowRaw(int32_t x, int32_t y, uint8_t* buffer, int32_t count) override;

@@ -8,6 +8,7 @@
 
 #include "core/Rect.h"
 #include "platform/Machine.h"
+#include "ui/graphics/LineSegment.h"
 #include "ui/graphics/ProtectedMode.h"
 
 // Little-endian fields of the VBE's information blocks.
@@ -20,10 +21,14 @@ inline uint32_t BlockDword(const uint8_t* block, int offset) {
 
 // The drawing routines of the current mode; a null entry means the mode has
 // none. Coordinates are screen pixels; mode is a write mode (1 copy, 2 XOR,
-// 3 AND, 4 OR, anything else copy); colour a palette index.
+// 3 AND, 4 OR, anything else copy); colour a palette index. `lines` draws
+// many lines, each moved by (dx, dy), in one colour and mode as `line`
+// draws them one by one; modes that have no such loop leave it null.
 struct DriverRoutineTable {
     void (*clear)(int32_t colour) = nullptr;
     void (*line)(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int mode, int32_t colour) = nullptr;
+    void (*lines)(const LineSegment* segments, int32_t count, int32_t dx, int32_t dy, int mode,
+                  int32_t colour) = nullptr;
     void (*hline)(int32_t x0, int32_t x1, int32_t y, int mode, int32_t colour) = nullptr;
     void (*vline)(int32_t x, int32_t y0, int32_t y1, int mode, int32_t colour) = nullptr;
     void (*putRow)(int32_t x, int32_t y, const uint8_t* buffer, int32_t count, int mode) = nullptr;

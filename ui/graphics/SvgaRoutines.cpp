@@ -163,10 +163,6 @@ inline uint32_t Address(uint32_t base, int32_t x, int32_t y) {
     return base + uint32_t(y) * uint32_t(Svga.bytesPerLine) + uint32_t(x);
 }
 
-inline bool OnScreen(int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && x <= Svga.maxX && y <= Svga.maxY;
-}
-
 template <class Access>
 void Clear8(int32_t colour) {
     Access a;
@@ -176,55 +172,143 @@ void Clear8(int32_t colour) {
     a.Fill(a.PageBase(), static_cast<uint8_t>(colour), count);
 }
 
-template <class Access>
-void Line8(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int mode, int32_t colour) {
-    if (!OnScreen(x0, y0) || !OnScreen(x1, y1)) {
-        if (!ClipLine(x0, y0, x1, y1, Svga.maxX + 1, Svga.maxY + 1)) return;
+// The screen's bounds and row length, read once per call: as far as the
+// compiler knows, a store to video memory may change the driver's state.
+struct ScreenShape {
+    int32_t maxX = Svga.maxX;
+    int32_t maxY = Svga.maxY;
+    int32_t bytesPerLine = Svga.bytesPerLine;
+
+    bool Holds(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x <= maxX && y <= maxY; }
+    uint32_t AddressOf(uint32_t base, int32_t x, int32_t y) const {
+        return base + uint32_t(y) * uint32_t(bytesPerLine) + uint32_t(x);
     }
-    if (x1 < x0) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
+    // Off-screen parts are cut away; false when nothing is left.
+    bool Clip(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const {
+        if (Holds(x0, y0) && Holds(x1, y1)) return true;
+        return ClipLine(x0, y0, x1, y1, maxX + 1, maxY + 1);
     }
-    Access a;
-    const auto c = static_cast<uint8_t>(colour);
-    const int32_t dx = x1 - x0;
-    const int32_t dy = y1 >= y0 ? y1 - y0 : y0 - y1;
-    const int32_t rowStep = y1 >= y0 ? Svga.bytesPerLine : -Svga.bytesPerLine;
-    const bool yMajor = dy > dx;
-    const int32_t m = yMajor ? dy : dx;
-    const int32_t n = yMajor ? dx : dy;
-    const int32_t majorStep = yMajor ? rowStep : 1;
-    const int32_t minorStep = yMajor ? 1 : rowStep;
-    int32_t e = 2 * n - m;
-    const int32_t incLow = 2 * n;
-    const int32_t incHigh = 2 * n - 2 * m;
-    uint32_t address = Address(a.PageBase(), x0, y0);
-    if constexpr (requires { a.Direct(0u, 0u); }) {
-        // Copy and XOR lines wholly in the frame buffer, the common case,
-        // without a check per pixel.
-        uint8_t* span = a.Direct(Address(a.PageBase(), x0, std::min(y0, y1)), Address(a.PageBase(), x1, std::max(y0, y1)));
-        if (span && (mode == 1 || mode == 2)) {
-            for (int32_t i = 0; i <= m; ++i) {
-                span[address] = mode == 1 ? c : static_cast<uint8_t>(span[address] ^ c);
-                address += majorStep;
-                if (e < 0) {
-                    e += incLow;
-                } else {
-                    e += incHigh;
-                    address += minorStep;
-                }
-            }
-            return;
+};
+
+// The steps of a Bresenham walk from its first pixel: m + 1 pixels along
+// the major axis, the minor step taken where the error says.
+struct LineWalk {
+    uint32_t address;
+    int32_t m, e, incLow, incHigh, majorStep, minorStep;
+
+    LineWalk(const ScreenShape& screen, uint32_t base, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        if (x1 < x0) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+        }
+        const int32_t dx = x1 - x0;
+        const int32_t dy = y1 >= y0 ? y1 - y0 : y0 - y1;
+        const int32_t rowStep = y1 >= y0 ? screen.bytesPerLine : -screen.bytesPerLine;
+        const bool yMajor = dy > dx;
+        m = yMajor ? dy : dx;
+        const int32_t n = yMajor ? dx : dy;
+        majorStep = yMajor ? rowStep : 1;
+        minorStep = yMajor ? 1 : rowStep;
+        e = 2 * n - m;
+        incLow = 2 * n;
+        incHigh = 2 * n - 2 * m;
+        address = screen.AddressOf(base, x0, y0);
+    }
+};
+
+// Copy and XOR lines wholly inside plain memory, the common case: no check
+// per pixel. The walk comes by value, so that its steps stay in registers.
+template <bool kXor>
+void WalkDirect(uint8_t* span, LineWalk w, uint8_t c) {
+    for (int32_t i = 0; i <= w.m; ++i) {
+        span[w.address] = kXor ? static_cast<uint8_t>(span[w.address] ^ c) : c;
+        w.address += w.majorStep;
+        if (w.e < 0) {
+            w.e += w.incLow;
+        } else {
+            w.e += w.incHigh;
+            w.address += w.minorStep;
         }
     }
-    for (int32_t i = 0; i <= m; ++i) {
-        a.PutPixel(address, c, mode);
-        address += majorStep;
-        if (e < 0) {
-            e += incLow;
+}
+
+// The walk of a line whose ends are on the screen.
+template <class Access>
+void WalkLine8(Access& a, const ScreenShape& screen, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int mode,
+               uint8_t c) {
+    const uint32_t base = a.PageBase();
+    LineWalk w(screen, base, x0, y0, x1, y1);
+    if constexpr (requires { a.Direct(0u, 0u); }) {
+        if (mode == 1 || mode == 2) {
+            if (uint8_t* span = a.Direct(screen.AddressOf(base, std::min(x0, x1), std::min(y0, y1)),
+                                         screen.AddressOf(base, std::max(x0, x1), std::max(y0, y1)))) {
+                if (mode == 1) {
+                    WalkDirect<false>(span, w, c);
+                } else {
+                    WalkDirect<true>(span, w, c);
+                }
+                return;
+            }
+        }
+    }
+    for (int32_t i = 0; i <= w.m; ++i) {
+        a.PutPixel(w.address, c, mode);
+        w.address += w.majorStep;
+        if (w.e < 0) {
+            w.e += w.incLow;
         } else {
-            e += incHigh;
-            address += minorStep;
+            w.e += w.incHigh;
+            w.address += w.minorStep;
+        }
+    }
+}
+
+template <class Access>
+void Line8(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int mode, int32_t colour) {
+    const ScreenShape screen;
+    if (!screen.Clip(x0, y0, x1, y1)) return;
+    Access a;
+    WalkLine8(a, screen, x0, y0, x1, y1, mode, static_cast<uint8_t>(colour));
+}
+
+template <bool kXor>
+void WalkAllDirect(uint8_t* span, uint32_t base, const ScreenShape& screen, const LineSegment* segments,
+                   int32_t count, int32_t dx, int32_t dy, uint8_t c) {
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t x0 = segments[i].x0 + dx, y0 = segments[i].y0 + dy;
+        int32_t x1 = segments[i].x1 + dx, y1 = segments[i].y1 + dy;
+        if (screen.Holds(x0, y0) && screen.Holds(x1, y1)) {
+            WalkDirect<kXor>(span, LineWalk(screen, base, x0, y0, x1, y1), c);
+            continue;
+        }
+        // The clipper takes the ends by reference, which keeps them in
+        // memory: only the lines that need it pay for that.
+        LineSegment cut = {x0, y0, x1, y1};
+        if (screen.Clip(cut.x0, cut.y0, cut.x1, cut.y1)) {
+            WalkDirect<kXor>(span, LineWalk(screen, base, cut.x0, cut.y0, cut.x1, cut.y1), c);
+        }
+    }
+}
+
+// A run of lines through one view of the frame buffer. When the whole
+// screen lies in it, every line on the screen does, and copy and XOR runs
+// need no check per line either.
+void LinesLinear8(const LineSegment* segments, int32_t count, int32_t dx, int32_t dy, int mode, int32_t colour) {
+    if (!segments || count < 1) return;
+    const ScreenShape screen;
+    LinearAccess a;
+    const auto c = static_cast<uint8_t>(colour);
+    const uint32_t base = a.PageBase();
+    uint8_t* span =
+        mode == 1 || mode == 2 ? a.Direct(base, screen.AddressOf(base, screen.maxX, screen.maxY)) : nullptr;
+    if (span && mode == 1) {
+        WalkAllDirect<false>(span, base, screen, segments, count, dx, dy, c);
+    } else if (span) {
+        WalkAllDirect<true>(span, base, screen, segments, count, dx, dy, c);
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            LineSegment s = {segments[i].x0 + dx, segments[i].y0 + dy, segments[i].x1 + dx, segments[i].y1 + dy};
+            if (screen.Clip(s.x0, s.y0, s.x1, s.y1)) WalkLine8(a, screen, s.x0, s.y0, s.x1, s.y1, mode, c);
         }
     }
 }
@@ -334,6 +418,7 @@ bool ClipRow(int32_t& x, int32_t y, int32_t& count, int32_t& skip) {
 void FillDriverRoutines(int32_t bitsPerPixel, bool linear) {
     DriverRoutines.clear = nullptr;
     DriverRoutines.line = nullptr;
+    DriverRoutines.lines = nullptr;
     DriverRoutines.hline = nullptr;
     DriverRoutines.vline = nullptr;
     DriverRoutines.putRow = nullptr;
@@ -342,6 +427,7 @@ void FillDriverRoutines(int32_t bitsPerPixel, bool linear) {
     if (bitsPerPixel == 8 && linear) {
         DriverRoutines.clear = Clear8<LinearAccess>;
         DriverRoutines.line = Line8<LinearAccess>;
+        DriverRoutines.lines = LinesLinear8;
         DriverRoutines.hline = HLine8<LinearAccess>;
         DriverRoutines.vline = VLine8<LinearAccess>;
         DriverRoutines.putRow = PutRow8<LinearAccess>;

@@ -72,6 +72,41 @@ void ViewportCanvas::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     }
 }
 
+void ViewportCanvas::Lines(const LineSegment* segments, int32_t count) {
+    if (!segments || count < 1) return;
+    const auto mode = static_cast<int8_t>(writeMode);
+    // An empty viewport lets nothing through the quick test either.
+    const uint32_t w = vpWidth > 0 ? uint32_t(vpWidth) : 0;
+    const uint32_t h = vpHeight > 0 ? uint32_t(vpHeight) : 0;
+    auto inside = [&](const LineSegment& s) {
+        return uint32_t(s.x0) < w && uint32_t(s.x1) < w && uint32_t(s.y0) < h && uint32_t(s.y1) < h;
+    };
+    // Runs of segments wholly inside go to the screen map as they are, moved
+    // by the viewport's corner; each of the others is clipped on its own, in
+    // its place in the order.
+    LineSegment cut = segments[count - 1];
+    int32_t runStart = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (inside(segments[i])) continue;
+        if (screenMap && i > runStart) screenMap->Lines(segments + runStart, i - runStart, vpLeft, vpTop, mode, colour);
+        runStart = i + 1;
+        cut = segments[i];
+        if (ClipLine(cut.x0, cut.y0, cut.x1, cut.y1, vpWidth, vpHeight) && screenMap) {
+            screenMap->Lines(&cut, 1, vpLeft, vpTop, mode, colour);
+        }
+    }
+    if (screenMap && count > runStart) screenMap->Lines(segments + runStart, count - runStart, vpLeft, vpTop, mode, colour);
+    // The last segment as Line leaves it: clipped, or as it came when
+    // rejected, and either way its end is the pen's.
+    if (inside(segments[count - 1])) cut = segments[count - 1];
+    clipX0 = cut.x0;
+    clipY0 = cut.y0;
+    clipX1 = cut.x1;
+    clipY1 = cut.y1;
+    penX = cut.x1;
+    penY = cut.y1;
+}
+
 void ViewportCanvas::HLine(int32_t x0, int32_t x1, int32_t y) {
     if (x1 < x0) std::swap(x0, x1);
     if (!screenMap || x1 < 0 || x0 >= vpWidth || y < 0 || y >= vpHeight) return;

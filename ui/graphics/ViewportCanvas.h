@@ -18,6 +18,8 @@ public:
     int32_t GetPixel(int32_t x, int32_t y) override;
     // The pen moves to the end point after clipping.
     void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
+    // Each segment clipped as Line clips it, then the screen map draws them together.
+    void Lines(const LineSegment* segments, int32_t count) override;
     // These leave the pen where it was and take their ends in either order.
     void HLine(int32_t x0, int32_t x1, int32_t y) override;
     void VLine(int32_t x, int32_t y0, int32_t y1) override;

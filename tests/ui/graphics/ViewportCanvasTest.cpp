@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <random>
 
 #include "tests/ui/UiTestSupport.h"
 
@@ -116,6 +117,65 @@ TEST_F(ViewportCanvasTest, SavedClampedAndClearedViewports) {
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), 50);
     EXPECT_EQ(Pixel(9, 10), 9);
     EXPECT_EQ(Pixel(19, 14), 0);
+}
+
+// Lines in one call draw what the same lines drawn one by one draw, in every
+// kind of video memory: copying, and in XOR, where each line must meet the
+// screen once. The pen ends where the last line leaves it.
+TEST_F(ViewportCanvasTest, BatchedLinesDrawWhatSingleLinesDraw) {
+    // Inside, over the borders, wholly outside, single points, far-off ends;
+    // more of them than the canvas clips in one go.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> near(-80, 280);
+    std::vector<LineSegment> segments;
+    for (int i = 0; i < 700; ++i) segments.push_back({near(random), near(random), near(random), near(random)});
+    segments.push_back({50, 50, 50, 50});
+    segments.push_back({-2000000000, 60, 2000000000, 61});
+    segments.push_back({10, -2147483600, 12, 2147483600});
+    segments.push_back({300, 300, 400, 400});  // rejected last: the pen takes its unclipped end
+
+    const Rect viewports[] = {
+        Rect(kLeft, kTop, kLeft + 199, kTop + 149),
+        Rect(520, 400, 720, 560),  // reaching past the screen's corner
+        Rect(300, 300, 299, 299),  // empty
+    };
+    for (const ScreenKind& kind : AllKinds()) {
+        SCOPED_TRACE(kind.name);
+        Start(kind);
+        for (const int8_t mode : {kCopyMode, kXorMode}) {
+            for (const Rect& viewport : viewports) {
+                SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " viewport " << viewport.x0 << ","
+                                                << viewport.y0);
+                canvas->SetViewport(Rect(0, 0, 639, 479), true);
+                canvas->Clear(5);
+                canvas->SetViewport(viewport, true);
+                canvas->SetWriteMode(mode);
+                canvas->SetColor(9);
+                for (const LineSegment& l : segments) canvas->Line(l.x0, l.y0, l.x1, l.y1);
+                const std::vector<uint8_t> single = Snapshot();
+                const int32_t penX = canvas->GetX(), penY = canvas->GetY();
+
+                canvas->SetViewport(Rect(0, 0, 639, 479), true);
+                canvas->SetWriteMode(kCopyMode);
+                canvas->Clear(5);
+                canvas->SetViewport(viewport, true);
+                canvas->SetWriteMode(mode);
+                canvas->MoveTo(0, 0);
+                canvas->Lines(segments.data(), int32_t(segments.size()));
+                EXPECT_TRUE(Snapshot() == single);
+                EXPECT_EQ(canvas->GetX(), penX);
+                EXPECT_EQ(canvas->GetY(), penY);
+                canvas->SetWriteMode(kCopyMode);
+            }
+        }
+    }
+    // The first drawing must have drawn something for the comparison to mean anything.
+    canvas->SetViewport(Rect(0, 0, 639, 479), true);
+    canvas->Clear(0);
+    canvas->SetViewport(viewports[0], true);
+    canvas->SetColor(9);
+    canvas->Lines(segments.data(), int32_t(segments.size()));
+    EXPECT_GT(SetPixels(0, 0, 639, 479).size(), 10000u);
 }
 
 }  // namespace
