@@ -15,8 +15,11 @@ ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 # another one's leftovers or on a fresh process.
 for t in build/tests/*/*_tests; do
   [ -x "$t" ] || continue
-  (cd "$(dirname "$t")" && "./$(basename "$t")" --gtest_shuffle --gtest_brief=1 >/dev/null) \
-    || { echo "$t failed when run whole and shuffled"; exit 1; }
+  if ! (cd "$(dirname "$t")" && "./$(basename "$t")" --gtest_shuffle --gtest_brief=1 >"$t.shuffled.log" 2>&1); then
+    grep -E "random seed|FAILED|Failure" -A6 "$t.shuffled.log" | head -n 60
+    echo "$t failed when run whole and shuffled (log: $t.shuffled.log)"
+    exit 1
+  fi
 done
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOBRA_SANITIZE=ON \
