@@ -15,9 +15,10 @@ ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 # another one's leftovers or on a fresh process.
 for t in build/tests/*/*_tests; do
   [ -x "$t" ] || continue
-  if ! (cd "$(dirname "$t")" && "./$(basename "$t")" --gtest_shuffle --gtest_brief=1 >"$t.shuffled.log" 2>&1); then
-    grep -E "random seed|FAILED|Failure" -A6 "$t.shuffled.log" | head -n 60
-    echo "$t failed when run whole and shuffled (log: $t.shuffled.log)"
+  log="$PWD/$t.shuffled.log"
+  if ! (cd "$(dirname "$t")" && "./$(basename "$t")" --gtest_shuffle --gtest_brief=1 >"$log" 2>&1); then
+    grep -E "random seed|FAILED|Failure" -A6 "$log" | head -n 60
+    echo "$t failed when run whole and shuffled (log: $log)"
     exit 1
   fi
 done
