@@ -19,6 +19,7 @@
 #include "scene/objects/ObjKind.h"
 #include "scene/wire/Wireframe.h"
 #include "tests/scene/PrimitiveTestSupport.h"
+#include "tests/support/ScratchDir.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Status.h"
 
@@ -71,17 +72,17 @@ protected:
         ASSERT_TRUE(COORDS.Create(128));
         ASSERT_TRUE(Edges.Create(32));
         ASSERT_TRUE(EdgeObj.Create(32));
-        shortDir = std::filesystem::temp_directory_path() / ("zm" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(shortDir);
+        scratch = std::make_unique<ScratchDir>(ScratchDir::kPlain, "hf");
+        shortDir = scratch->HostPath();
     }
     void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(shortDir, ignored);
+        scratch.reset();
         PrimitiveTest::TearDown();
     }
 
     // Image names must fit a field of 78 characters: these files live in a
     // directory of a short name.
+    std::unique_ptr<ScratchDir> scratch;
     std::string Short(const std::string& name) const { return dos::ToDosPath((shortDir / name).string()); }
     void PutShort(const std::string& name, const std::string& bytes) const {
         std::ofstream out(shortDir / name, std::ios::binary);
