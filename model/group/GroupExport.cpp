@@ -12,19 +12,8 @@
 
 namespace {
 
-// The kinds whose body is one primitive, written inside the block.
 bool IsInline(const Obj* o) {
-    switch (o->GetKind()) {
-        case kCube:
-        case kSphere:
-        case kCylinder:
-        case kCone:
-        case kTorus:
-        case kPlane:
-        case kDisc:
-        case kObjRef: return true;
-        default: return false;
-    }
+    return IsInlineKind(o->GetKind());
 }
 
 bool IsLightOrBound(const Obj* o) {

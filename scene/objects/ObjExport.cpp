@@ -51,20 +51,6 @@ void WriteAxisOrVector(std::FILE* file, const char* head, double x, double y, do
     }
 }
 
-bool IsInlineKind(uint8_t kind) {
-    switch (kind) {
-        case kCube:
-        case kSphere:
-        case kCylinder:
-        case kCone:
-        case kTorus:
-        case kPlane:
-        case kDisc:
-        case kObjRef: return true;
-        default: return false;
-    }
-}
-
 bool IsLightKind(uint8_t kind) {
     return kind == kLight || kind == kSpotLight || kind == kAreaLight;
 }

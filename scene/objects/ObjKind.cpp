@@ -14,3 +14,17 @@ const char* GetKindName(uint8_t kind) {
     if (k < kGroup || k > kBlob) return "ILLEGAL!";
     return KindNames[k];
 }
+
+bool IsInlineKind(uint8_t kind) {
+    switch (kind) {
+        case kCube:
+        case kSphere:
+        case kCylinder:
+        case kCone:
+        case kTorus:
+        case kPlane:
+        case kDisc:
+        case kObjRef: return true;
+        default: return false;
+    }
+}

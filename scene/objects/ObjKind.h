@@ -40,3 +40,7 @@ extern const char* const KindNames[28];
 
 // The name of kinds 1 to 26, "ILLEGAL!" for any other byte.
 const char* GetKindName(uint8_t kind);
+
+// The kinds whose export body is one primitive, written inside the block
+// that holds it (no declaration of its own).
+bool IsInlineKind(uint8_t kind);

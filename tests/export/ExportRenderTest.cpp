@@ -38,18 +38,7 @@ TEST_F(ExportRenderTest, TheShowcaseRendersAt320x240) {
     BuildShowcase();
     ASSERT_TRUE(Export());
     ExpectGoBatRenders("SCENE", "");
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    ASSERT_TRUE(ReadTarga(Out("SCENE.tga"), &pixels, &width, &height));
-    EXPECT_EQ(width, 320);
-    EXPECT_EQ(height, 240);
-    // Not one colour: the objects show.
-    size_t differing = 0;
-    for (uint32_t p : pixels) differing += p != pixels[0];
-    EXPECT_GT(differing, pixels.size() / 10);
-    const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
-    std::filesystem::create_directories(screens);
-    EXPECT_TRUE(pc::WritePixelsPng((screens / "export-showcase.png").string().c_str(), pixels.data(), width, height));
+    ExpectPictureKept("export-showcase.png");
 }
 
 TEST_F(ExportRenderTest, AnEmptySceneRenders) {

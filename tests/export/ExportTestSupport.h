@@ -178,6 +178,21 @@ protected:
         EXPECT_GT(Out(baseName + ".tga").size(), 18u) << output;
     }
 
+    // The 320x240 picture SCENE.tga shows something (not one colour) and is
+    // kept as build/screens/<png>.
+    void ExpectPictureKept(const char* png) {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(ReadTarga(Out("SCENE.tga"), &pixels, &width, &height));
+        EXPECT_EQ(width, 320);
+        EXPECT_EQ(height, 240);
+        size_t differing = 0;
+        for (uint32_t p : pixels) differing += p != pixels[0];
+        EXPECT_GT(differing, pixels.size() / 10);
+        const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
+        std::filesystem::create_directories(screens);
+        EXPECT_TRUE(pc::WritePixelsPng((screens / png).string().c_str(), pixels.data(), width, height));
+    }
 
     // Appends an object to the scene under a name.
     template <class T>
