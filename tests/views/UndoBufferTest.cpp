@@ -23,6 +23,13 @@
 
 namespace {
 
+// A letter and a number as one name.
+std::string Numbered(char letter, int n) {
+    std::string name(1, letter);
+    name += std::to_string(n);
+    return name;
+}
+
 std::vector<std::string> Registry() {
     std::vector<std::string> names;
     for (ListNode* n = SymbolTable.GetFirst(); n; n = SymbolTable.GetNext(n)) {
@@ -147,7 +154,7 @@ TEST_F(UndoBufferTest, TheLimitDropsTheOldestRecords) {
         EXPECT_EQ(buffer.GetLimit(), 10);
         std::vector<Cube*> cubes;
         for (int i = 0; i < c.pushes; ++i) {
-            cubes.push_back(Top<Cube>(("C" + std::to_string(i)).c_str()));
+            cubes.push_back(Top<Cube>(Numbered('C', i).c_str()));
             ASSERT_TRUE(buffer.PushTransform(cubes.back()));
         }
         if (c.limit) buffer.SetLimit(c.limit);
@@ -200,7 +207,7 @@ TEST_F(UndoBufferTest, ADeletedChildGoesBackToItsPlace) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.children) + "/" + std::to_string(c.deleted));
             Group* group = Top<Group>("G");
-            for (int i = 0; i < c.children; ++i) group->AddChild(Named<Cube>(("K" + std::to_string(i)).c_str()));
+            for (int i = 0; i < c.children; ++i) group->AddChild(Named<Cube>(Numbered('K', i).c_str()));
             const auto before = Children(*group);
             const auto names = Registry();
             Obj* child = group->GetChild(c.deleted);

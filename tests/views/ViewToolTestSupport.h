@@ -78,7 +78,11 @@ public:
         if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) return;
         calls.push_back(name + " " + std::to_string(Index(v)) + (rest.empty() ? "" : " " + rest));
     }
-    static std::string P(Point p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+    static std::string P(Point p) {
+        char text[32];
+        std::snprintf(text, sizeof text, "(%d,%d)", static_cast<int>(p.x), static_cast<int>(p.y));
+        return text;
+    }
     static std::string V(const Vector& v) {
         char text[96];
         std::snprintf(text, sizeof text, "(%.3f,%.3f,%.3f)", v.x + 0.0, v.y + 0.0, v.z + 0.0);
@@ -135,7 +139,10 @@ public:
     void AddPopupItems(View& v, Dialog& menu) override {
         std::string items;
         for (Button* b = menu.FirstButton(); b; b = menu.NextButton(b)) {
-            items += (items.empty() ? "" : "|") + std::to_string(b->GetId()) + ":" + b->GetText();
+            if (!items.empty()) items += '|';
+            items += std::to_string(b->GetId());
+            items += ':';
+            items += b->GetText();
         }
         Note("AddPopupItems", v, items);
     }

@@ -29,7 +29,14 @@ inline bool Near(const Vector& a, const Vector& b, double tolerance = 1e-9) {
 }
 
 inline std::string Text(const Vector& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string text(1, '(');
+    text += std::to_string(v.x);
+    text += ", ";
+    text += std::to_string(v.y);
+    text += ", ";
+    text += std::to_string(v.z);
+    text += ')';
+    return text;
 }
 
 // The evaluated wire, edge by edge, in the CSG's own frame.

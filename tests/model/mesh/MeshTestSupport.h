@@ -40,7 +40,7 @@ inline std::string RawCube() {
 inline std::string RawGrid(int w, int h) {
     std::string raw;
     raw.reserve(size_t(w) * size_t(h) * 2 * 20);
-    char line[128];
+    char line[256];
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             std::snprintf(line, sizeof line, "%d %d 0 %d %d 0 %d %d 0\n%d %d 0 %d %d 0 %d %d 0\n", x, y, x + 1, y,

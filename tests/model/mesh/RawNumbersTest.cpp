@@ -66,7 +66,10 @@ TEST(RawNumbersTest, RandomDecimalsAsTheLibraryScans) {
                 if (i == point) line += '.';
                 line += static_cast<char>('0' + random() % 10);
             }
-            if (kind(random) == 0) line += "e" + std::to_string(exponent(random));
+            if (kind(random) == 0) {
+                line += 'e';
+                line += std::to_string(exponent(random));
+            }
             line += random() % 7 ? " " : "\t ";
         }
         ExpectAsLibrary(line);
