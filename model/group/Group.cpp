@@ -363,10 +363,7 @@ void Group::SetCollapsed(bool value) {
 
 void Group::GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                       bool start) {
-    if (start) {
-        xmin = ymin = zmin = 1e60;
-        xmax = ymax = zmax = -1e60;
-    }
+    if (start) StartExtent(xmin, ymin, zmin, xmax, ymax, zmax);
     for (GroupMember* m = children.First(); m; m = children.Next(m)) {
         Obj* child = m->GetObject();
         if (child && !IsCameraOrLight(child->GetKind())) child->GetExtent(xmin, ymin, zmin, xmax, ymax, zmax, false);

@@ -248,19 +248,13 @@ void Patch::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, b
 
 void Patch::GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                       bool start) {
-    if (start) {
-        xmin = ymin = zmin = 1e60;
-        xmax = ymax = zmax = -1e60;
-    }
+    if (start) StartExtent(xmin, ymin, zmin, xmax, ymax, zmax);
     for (int n = 0; n < pieceCount; ++n) m_pcSubPatches[n]->GetExtent(xmin, ymin, zmin, xmax, ymax, zmax, false);
 }
 
 void Patch::GetNetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                          bool start) {
-    if (start) {
-        xmin = ymin = zmin = 1e60;
-        xmax = ymax = zmax = -1e60;
-    }
+    if (start) StartExtent(xmin, ymin, zmin, xmax, ymax, zmax);
     for (int n = 0; n < pieceCount; ++n) {
         m_pcSubPatches[n]->GetNetExtent(xmin, ymin, zmin, xmax, ymax, zmax, false);
     }

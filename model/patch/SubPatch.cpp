@@ -26,11 +26,6 @@ void Widen(const Vector& p, double& xmin, double& ymin, double& zmin, double& xm
     if (p.z > zmax) zmax = p.z;
 }
 
-void StartBox(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax) {
-    xmin = ymin = zmin = 1e60;
-    xmax = ymax = zmax = -1e60;
-}
-
 }  // namespace
 
 // ---- Construction -----------------------------------------------------------------------
@@ -277,7 +272,7 @@ void SubPatch::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected
 
 void SubPatch::GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                          bool start) {
-    if (start) StartBox(xmin, ymin, zmin, xmax, ymax, zmax);
+    if (start) StartExtent(xmin, ymin, zmin, xmax, ymax, zmax);
     RequireOwner();
     CalcCoefficients(true);
     int32_t n = divisions > kMaxDrawnDivisions ? kMaxDrawnDivisions : (divisions < 1 ? 1 : divisions);
@@ -293,7 +288,7 @@ void SubPatch::GetExtent(double& xmin, double& ymin, double& zmin, double& xmax,
 
 void SubPatch::GetNetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                             bool start) {
-    if (start) StartBox(xmin, ymin, zmin, xmax, ymax, zmax);
+    if (start) StartExtent(xmin, ymin, zmin, xmax, ymax, zmax);
     RequireOwner();
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {

@@ -211,10 +211,7 @@ void RotatSweep::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* select
 
 void RotatSweep::GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                            bool start) {
-    if (start) {
-        xmin = ymin = zmin = 1e60;
-        xmax = ymax = zmax = -1e60;
-    }
+    if (start) StartExtent(xmin, ymin, zmin, xmax, ymax, zmax);
     if (GetCount() == 0) return;
     double x0, y0, z0, x1, y1, z1;
     Sweep::GetExtent(x0, y0, z0, x1, y1, z1, true);

@@ -297,10 +297,7 @@ bool Sweep::IntersectSegment(Vector, Vector, IntersectionList& hits, bool& start
 
 void Sweep::GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                       bool start) {
-    if (start) {
-        xmin = ymin = zmin = 1e60;
-        xmax = ymax = zmax = -1e60;
-    }
+    if (start) StartExtent(xmin, ymin, zmin, xmax, ymax, zmax);
     int32_t n = GetCount();
     if (n == 0) return;
     if (splineType == kLinear) {

@@ -277,10 +277,7 @@ void Obj::AddTextureWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* select
 
 void Obj::GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                     bool start) {
-    if (start) {
-        xmin = ymin = zmin = 1e60;
-        xmax = ymax = zmax = -1e60;
-    }
+    if (start) StartExtent(xmin, ymin, zmin, xmax, ymax, zmax);
     if (!vertices) return;
     for (int32_t i = 0; i < vertexCount; ++i) {
         Vector p;

@@ -18,6 +18,12 @@ class IntersectionList;
 class Texture;
 
 
+// The box a GetExtent with start begins from: empty, so that any point widens it.
+inline void StartExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax) {
+    xmin = ymin = zmin = 1e60;
+    xmax = ymax = zmax = -1e60;
+}
+
 class Obj : public BaseObj {
 public:
     enum Flags : uint8_t {

@@ -274,10 +274,7 @@ int ObjRef::CountReferencesTo(Obj* o) {
 
 void ObjRef::GetExtent(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax, double& zmax,
                        bool start) {
-    if (start) {
-        xmin = ymin = zmin = 1e60;
-        xmax = ymax = zmax = -1e60;
-    }
+    if (start) StartExtent(xmin, ymin, zmin, xmax, ymax, zmax);
     if (!target) return;
     for (int32_t i = firstVertex; i < vertexEnd; ++i) {
         const Vector& p = COORDS[i];
