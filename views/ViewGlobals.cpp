@@ -27,3 +27,7 @@ uint8_t AxisFreeZ = 1;
 
 int32_t StoreVertexCount = 0;
 int32_t StoreEdgeCount = 0;
+
+SwitchButton* StatusFieldX = nullptr;
+SwitchButton* StatusFieldY = nullptr;
+SwitchButton* StatusFieldZ = nullptr;

@@ -8,6 +8,8 @@
 #include "core/Rect.h"
 #include "core/Vector.h"
 
+class SwitchButton;
+
 // The part of the 3-D view the raytracer renders, in thousandths of its
 // inner rectangle counted from the left and bottom edges.
 struct RenderArea {
@@ -43,3 +45,10 @@ extern uint8_t AxisFreeZ;
 // edges 0 .. StoreEdgeCount - 1 over vertices 0 .. StoreVertexCount - 1.
 extern int32_t StoreVertexCount;
 extern int32_t StoreEdgeCount;
+
+// The X, Y and Z status fields of the main screen: on while that axis is
+// arrested. The main screen's layout makes them and the editors switch
+// them too; null before the layout.
+extern SwitchButton* StatusFieldX;
+extern SwitchButton* StatusFieldY;
+extern SwitchButton* StatusFieldZ;
