@@ -127,7 +127,8 @@ int32_t DrawPreviewPicture(TgaFile& picture, const uint8_t (*palette)[3], int32_
     HideCursor();
     dither->ClearErrors();
     for (int32_t y = 0; y < height; ++y) {
-        picture.ReadLine(3, row);
+        // A picture cut short shows what it holds.
+        if (!picture.ReadLine(3, row)) break;
         if (width < 1) continue;
         dither->DitherRow(row, width, indices);
         const int32_t screenY = top + (bottomFirst ? height - 1 - y : y);
@@ -165,9 +166,14 @@ int32_t ReducePreview(Canvas& canvas, const Rect& destination, const char* path,
         WriteLog("REDUCE: Not a TGA file");
         return kReduceNoMemory;
     }
-    SetCursorShape(kHourglassCursor);
     const int32_t width = parts.picture->GetWidth();
     const int32_t height = parts.picture->GetHeight();
+    // Refused before the histogram, which would be wasted on it.
+    if (width > kPreviewMaxWidth) {
+        WriteLog("REDUCE: Preview is too big (must be <%d, is %d)", kPreviewMaxWidth, width);
+        return kReduceRefused;
+    }
+    SetCursorShape(kHourglassCursor);
     StatusOpen(height, "Building Color Histogram ....");
     parts.scanline = new (std::nothrow) uint8_t[3 * static_cast<size_t>(width) + 3];
     if (!parts.scanline) {
@@ -176,7 +182,7 @@ int32_t ReducePreview(Canvas& canvas, const Rect& destination, const char* path,
         return kReduceNoMemory;
     }
     for (int32_t y = 0; y < height; ++y) {
-        parts.picture->ReadLine(3, parts.scanline);
+        if (!parts.picture->ReadLine(3, parts.scanline)) break;
         // A colour the reducer has no room for leaves it with what it holds.
         for (int32_t x = 0; x < width; ++x) {
             const uint8_t* p = parts.scanline + 3 * x;

@@ -223,6 +223,23 @@ TEST_F(PreviewReduceTest, DrawingPassOnAGivenPaletteShowsBottomFirstPicturesUpri
         EXPECT_EQ(Pixel(5, 7), 201) << bottomFirst;
         EXPECT_EQ(Pixel(6, 7), 201) << bottomFirst;
     }
+
+    // Cut short after two of four rows: those two are drawn, the rest of
+    // the screen stays.
+    std::string cut = Targa(2, 4, {{0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255},
+                                   {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+    cut.resize(18 + 2 * 2 * 3);
+    dir.Write("CUT.TGA", cut);
+    TgaFile shortPicture(dir.Dos("CUT.TGA").c_str());
+    ASSERT_TRUE(shortPicture.IsOk());
+    EXPECT_EQ(DrawPreviewPicture(shortPicture, p.entries, 200, 201, *ScreenMap, 50, 60), kReduceDone);
+    EXPECT_EQ(Pixel(50, 61), 201);
+    EXPECT_EQ(Pixel(50, 62), PatternAt(50, 62));
+
+    const std::string wide = Picture("WIDE.TGA", 401, 1, std::vector<Rgb>(401, Rgb{0, 0, 0}));
+    TgaFile widePicture(wide.c_str());
+    EXPECT_EQ(DrawPreviewPicture(widePicture, p.entries, 200, 201, *ScreenMap, 0, 100), kReduceRefused);
+    EXPECT_EQ(Pixel(0, 100), PatternAt(0, 100));
 }
 
 }  // namespace

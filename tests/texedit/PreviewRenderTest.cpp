@@ -268,6 +268,13 @@ TEST_F(PreviewRenderTest, TheSceneFileForEveryObjectAndBackground) {
         Run();
         EXPECT_EQ(dir.Read("POVSCN/PREVUE.POV"), head + c.tail) << c.object;
     }
+
+    // Without a stage the scene holds none.
+    std::filesystem::remove(dir.Host("POVSCN/PREVUSCN.POV"));
+    request.objectText = "Sphere";
+    request.background = 0;
+    Run();
+    EXPECT_EQ(dir.Read("POVSCN/PREVUE.POV"), golden.substr(0, golden.find("// the stage")) + "object { PreviewSphere }\n");
 }
 
 TEST_F(PreviewRenderTest, TheWholeTextureOfALayerIsWrittenAndKeepsItsName) {
@@ -326,6 +333,13 @@ TEST_F(PreviewRenderTest, TheCommandAndItsReports) {
                              std::string::npos;
         EXPECT_EQ(unknown, std::string(c.exit) == "7");
     }
+
+    // An area without room inside its frame still renders one pixel.
+    setenv("PREVIEW_EXIT", "0", 1);
+    request.area = Rect(10, 10, 12, 11);
+    EXPECT_STREQ(Run().command, "povtrace PREVUE -d -v -p +w1 +h1");
+    settings.povCommand = "povtrace %s +w%d";
+    EXPECT_STREQ(Run().command, "povtrace PREVUE -d -v -p +w1 +h1");
 
     // No raytracer on the PATH: the program cannot run.
     setenv("PATH", "/usr/bin:/bin", 1);
