@@ -10,6 +10,7 @@
 #include "scene/export/ExportState.h"
 #include "scene/texture/Texture.h"
 #include "texedit/PreviewReduce.h"
+#include "ui/graphics/Canvas.h"
 #include "ui/interaction/Button.h"
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/DosQueries.h"
@@ -266,6 +267,22 @@ PreviewOutcome RenderPreview(const PreviewSettings& settings, const PreviewReque
     }
     if (request.button) request.button->Release();
     return outcome;
+}
+
+PreviewRequest PreviewRequestFrom(Dialog& dialog, Texture* texture, int32_t background, int32_t firstColor,
+                                  int32_t lastColor) {
+    PreviewRequest request;
+    request.texture = texture;
+    const char* object = dialog.GetCombo(kPreviewObjectList)->GetList()->GetSelectedText();
+    request.objectText = object ? object : "";
+    request.background = background;
+    request.area = dialog.GetLabel(kPreviewArea)->GetRect();
+    request.canvas = ScreenCanvas;
+    request.firstColor = firstColor;
+    request.lastColor = lastColor;
+    request.dialog = &dialog;
+    request.button = dialog.GetButton(kPreviewButton);
+    return request;
 }
 
 bool RedrawLastPreview(Canvas& canvas, const Rect& area, int32_t firstColor, int32_t lastColor) {

@@ -74,6 +74,15 @@ struct PreviewOutcome {
 
 PreviewOutcome RenderPreview(const PreviewSettings& settings, const PreviewRequest& request);
 
+// The editor's controls of the preview: the object list, the picture area
+// and the preview button.
+enum PreviewControlId : int32_t { kPreviewObjectList = 1008, kPreviewArea = 1500, kPreviewButton = 1601 };
+// A request from the editor's dialog: the object selected in 1008, the
+// rectangle of 1500, the button 1601 and the dialog itself, on the screen
+// canvas. A missing control ends the program, as every lookup by id does.
+PreviewRequest PreviewRequestFrom(Dialog& dialog, Texture* texture, int32_t background, int32_t firstColor,
+                                  int32_t lastColor);
+
 // Shows the last preview picture again in the preview area; false when
 // there is none (or it is no longer there).
 bool RedrawLastPreview(Canvas& canvas, const Rect& area, int32_t firstColor, int32_t lastColor);

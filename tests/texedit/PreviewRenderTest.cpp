@@ -447,4 +447,33 @@ TEST_F(PreviewRenderTest, ANewPictureIsShownAndAnOldOneIsNot) {
     EXPECT_FALSE(RedrawLastPreview(*ScreenCanvas, request.area, 176, 254));
 }
 
+TEST_F(PreviewRenderTest, TheRequestFromTheEditorsControls) {
+    Dialog dialog(Rect(0, 0, 639, 479), 0);
+    auto* objects = new ComboButton(kPreviewObjectList, Rect(400, 100, 500, 120));
+    objects->GetList()->Append("Sphere", 1);
+    objects->GetList()->Append("Cube", 2);
+    objects->GetList()->SelectKey(2);
+    dialog.AddButton(objects, false);
+    dialog.AddButton(new LabelButton(kPreviewArea, Rect(10, 10, 216, 166), ""), false);
+    auto* render = new TextButton(kPreviewButton, Rect(400, 200, 500, 220), "PREVIEW");
+    dialog.AddButton(render, false);
+    dialog.Open();
+    const PreviewRequest made = PreviewRequestFrom(dialog, texture.get(), 2, 180, 250);
+    EXPECT_EQ(made.texture, texture.get());
+    EXPECT_STREQ(made.objectText, "Cube");
+    EXPECT_EQ(made.background, 2);
+    EXPECT_EQ(made.area, Rect(10, 10, 216, 166));
+    EXPECT_EQ(made.canvas, ScreenCanvas);
+    EXPECT_EQ(made.firstColor, 180);
+    EXPECT_EQ(made.lastColor, 250);
+    EXPECT_EQ(made.dialog, &dialog);
+    EXPECT_EQ(made.button, render);
+    request = made;
+    const PreviewOutcome outcome = Run();
+    EXPECT_STREQ(outcome.command, "povtrace PREVUE -d -v -p +w202 +h152");
+    EXPECT_NE(dir.Read("POVSCN/PREVUE.POV").find("object { PreviewCube }\nobject { BackDrop }\n"), std::string::npos);
+    EXPECT_TRUE(dialog.IsOpen());
+    EXPECT_FALSE(render->IsPressed());
+}
+
 }  // namespace
