@@ -38,6 +38,10 @@ MMControl::~MMControl() {
     // The texture editor and the browser are deleted here once they are
     // made; until then both stay null.
     selected = nullptr;
+    // The global views outlive the control: none may call it afterwards.
+    for (View* v : views) {
+        if (v && v->GetOwner() == this) v->SetOwner(nullptr);
+    }
 }
 
 // ---- The main screen ----

@@ -2,6 +2,8 @@
 // status fields and the main menu panel with its switches.
 #include <gtest/gtest.h>
 
+#include "scene/objects/Cube.h"
+#include "scene/objects/Sphere.h"
 #include "tests/app/AppTestSupport.h"
 #include "ui/interaction/ConfigGlobals.h"
 
@@ -145,6 +147,28 @@ TEST_F(MainMenuTest, ClosePanelsClosesWhatIsOpen) {
 TEST_F(MainMenuTest, MissingMenuSectionEndsTheProgram) {
     dir.Write("ZOBRA.MNU", "[FILENAMEDIALOG]\nTEXT 1 (1,1,2,2) 'OK'\n[CREATE MENU]\nTEXT 21 (5,1,95,4) '~CUBE'\n");
     EXPECT_EXIT(StartApp(), testing::ExitedWithCode(kExitInternal), "");
+}
+
+}  // namespace
+
+namespace {
+
+class ControlLifeTest : public apptest::AppTest {};
+
+TEST_F(ControlLifeTest, DestructionEmptiesTheSceneAndLeavesTheViewsWithoutOwner) {
+    StartApp();
+    auto* cube = AddObject<Cube>("Cube1");
+    AddObject<Sphere>("Ball1");
+    AddCamera("Cam1", Vector(5, -5, 3), Vector(0, 0, 0));
+    SelectObject(Control(), cube);
+    Control().undoBuffer.PushTransform(cube);
+    delete control;
+    control = nullptr;
+    EXPECT_EQ(ObjectList.GetCount(), 0);
+    EXPECT_EQ(SceneCameras.GetCount(), 0);
+    EXPECT_TRUE(IsNameFree("Cube1"));
+    EXPECT_TRUE(IsNameFree("Cam1"));
+    for (int i = 0; i < ViewCtrl::kViewCount; ++i) EXPECT_EQ(ScreenViews[i].GetOwner(), nullptr) << i;
 }
 
 }  // namespace
