@@ -54,7 +54,9 @@ int32_t Fraction(double f, int32_t h) { return static_cast<int32_t>(f * h); }
 template <class T>
 T* MakeField(const Rect& r, const char* text, int32_t id) {
     T* field = new (std::nothrow) T(id, r, text);
-    if (field) field->SetColors(DialogLightColor, DialogPressedColor, DialogFaceColor, DialogDarkColor, DialogTextColor);
+    if (field) {
+        field->SetColors(DialogLightColor, DialogPressedColor, DialogFaceColor, DialogDarkColor, DialogTextColor);
+    }
     return field;
 }
 
