@@ -40,7 +40,17 @@ protected:
         const std::string menu = DosPathOf(std::filesystem::path(ZOBRA_SOURCE_DIR) / "data" / "ZOBRA.MNU");
         std::snprintf(MenuFilePath, sizeof MenuFilePath, "%s", menu.c_str());
         std::snprintf(SkipDrives, sizeof SkipDrives, "AB");
+        for (FileClassRecord& c : FileClasses) {
+            c.type = 1;
+            c.directory = "";
+        }
         ASSERT_EQ(InitFileDialog(dir.Dos("ZOBRA.INI").c_str()), 0);
+    }
+
+    // The directory the file dialog remembers for a class.
+    static std::string ClassDirectory(int fileClass) {
+        const char* text = FileClasses[fileClass].directory.GetText();
+        return text ? text : "";
     }
 
     // The expansion, or "<false>" when it answered false.
@@ -107,11 +117,15 @@ TEST_F(UserCommandTest, AChosenFileReplacesTheWholePlaceholder) {
     std::string chosen;
     WithScript("wait 30\ntype notes.txt\nkey Enter\n", [&] { chosen = Expand("EDIT %P3 NOW"); });
     EXPECT_EQ(chosen, "EDIT " + dir.DosDir() + "notes.txt NOW");
+    EXPECT_STREQ(TheFileDialog->GetDialog()->GetTitle(), "SELECT FILE");
+    EXPECT_EQ(ClassDirectory(3), dir.Dos());
     EXPECT_EQ(CursorShowCount, shown);
     EXPECT_EQ(Snapshot(), before);
 
     WithScript("wait 30\ntype new notes.txt\nkey Enter\n", [&] { chosen = Expand("EDIT %pA"); });
     EXPECT_EQ(chosen, "EDIT \"" + dir.DosDir() + "new notes.txt\"");
+    EXPECT_EQ(ClassDirectory(10), dir.Dos());
+    EXPECT_EQ(ClassDirectory(1), "");
 
     WithScript("wait 30\nkey Esc\n", [&] { chosen = Expand("EDIT %P3"); });
     EXPECT_EQ(chosen, "<false>");
