@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@
 #include "views/WireView.h"
 
 namespace {
+
+// A file of the source tree, as it ships.
+std::string ReadSource(const char* relative) {
+    std::ifstream in(std::string(ZOBRA_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 const char* const kPovWarning =
     "\nWARNING: Target directory for POV 2.2 files does not exist. Check the \n"
@@ -127,6 +135,23 @@ TEST_F(ConfigReaderTest, WithoutTheFileEveryDefaultStandsAndNothingIsChecked) {
     const uint8_t types[kScreenViewCount] = {kTopView, kFrontView, kSideView, k3DView, kTopView};
     for (int i = 0; i < kScreenViewCount; ++i) EXPECT_EQ(ScreenViews[i].GetType(), types[i]) << i;
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(ScreenViews[i].IsDisabled()) << i;
+}
+
+TEST_F(ConfigReaderTest, TheShippedFileChoosesItsModeAndTheShellRender) {
+    dir.Write("ZOBRA.INI", ReadSource("data/ZOBRA.INI"));
+    EXPECT_EQ(RunAsIs(), "");
+    EXPECT_EQ(GraphicsMode, 6);
+    EXPECT_EQ(RenderWithShell, 1);
+    // Everything else at its default.
+    EXPECT_EQ(ViewLines, 1000);
+    EXPECT_EQ(CoordsSizeKB, 640);
+    EXPECT_EQ(KeyRepeatDelay, 50);
+    EXPECT_EQ(UseLinearFrameBuffer, 1);
+    EXPECT_EQ(CheckTexturesOnExport, 0);
+    EXPECT_EQ(PrintPathPov, Home("POVSCN\\"));
+    EXPECT_EQ(ModelPath, Home("MDL\\"));
+    for (const char* command : UserCommands) EXPECT_STREQ(command, "");
+    EXPECT_EQ(Log(), "");
 }
 
 TEST_F(ConfigReaderTest, AFileWithoutTheSectionKeepsTheDefaultsSilently) {
