@@ -1,0 +1,3 @@
+#include "app/MMControl.h"
+
+void BuildMainMenu(MMControl&) {}
