@@ -48,6 +48,17 @@ std::string OldScene(uint8_t v) {
     return b.Get();
 }
 
+// Where two byte strings first differ, with the bytes around it.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    std::string text = "first difference at " + std::to_string(at) + ":";
+    for (size_t i = at >= 8 ? at - 8 : 0; i < at + 8 && i < a.size() && i < b.size(); ++i) {
+        text += " " + std::to_string(uint8_t(a[i])) + "/" + std::to_string(uint8_t(b[i]));
+    }
+    return text;
+}
+
 double OriginX(View* v) {
     double x = 0, y = 0, z = 0;
     v->GetOrigin(x, y, z);
@@ -62,8 +73,9 @@ TEST_F(SceneFileTest, EveryVersionOfTheSceneFileIsReadFieldByField) {
         SceneParameters.pictureWidth = 1;
         SceneParameters.scale[1] = 9;
         DisplayLevel = 10;
-        LayoutMainScreen(*control);
+        for (int i = 0; i < 4; ++i) control->GetView(i)->SetOrigin(-1, 0, 0);
         const double before = OriginX(control->GetView(0));
+        const double before2 = OriginX(control->GetView(2));
         const double before3 = OriginX(control->GetView(3));
 
         ASSERT_EQ(LoadBytes(OldScene(v)), kSceneFileSuccess);
@@ -94,7 +106,7 @@ TEST_F(SceneFileTest, EveryVersionOfTheSceneFileIsReadFieldByField) {
             EXPECT_EQ(SceneParameters.scale[1], 9);
         }
         EXPECT_EQ(OriginX(control->GetView(0)), v >= 8 ? 11 : before);
-        EXPECT_EQ(OriginX(control->GetView(2)), v >= 8 ? 13 : OriginX(control->GetView(2)));
+        EXPECT_EQ(OriginX(control->GetView(2)), v >= 8 ? 13 : before2);
         EXPECT_EQ(OriginX(control->GetView(3)), v >= 30 ? 14 : before3);
         EXPECT_EQ(control->GetSelected(), v >= 23 ? ObjectList.GetFirst() : nullptr);
         EXPECT_EQ(StatusTop(), nullptr);
@@ -202,7 +214,7 @@ TEST_F(SceneFileTest, ASceneOfEveryKindSavesLoadsAndSavesTheSameBytes) {
     EXPECT_EQ(control->GetView(3)->GetCamera(), front);
     const std::string second = SavedBytes("SECOND.MDL");
     EXPECT_EQ(first.size(), second.size());
-    EXPECT_TRUE(first == second);
+    EXPECT_TRUE(first == second) << FirstDifference(first, second);
 }
 
 TEST_F(SceneFileTest, ScaleValuesAreStoredInThousandthsUpToThirty) {

@@ -41,7 +41,7 @@
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/scene/ObjTestSupport.h"
 #include "tests/scene/TextureTestSupport.h"
-#include "tests/ui/WidgetTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 #include "views/View.h"
 #include "views/ViewGlobals.h"
 
@@ -69,25 +69,22 @@ inline Bytes CubeRecord(uint8_t v, const std::string& name, uint8_t kind = kCube
     return b;
 }
 
-class SceneFileTest : public uitest::WidgetTest {
+class SceneFileTest : public apptest::AppTest {
 protected:
     void SetUp() override {
-        WidgetTest::SetUp();
-        Start(uitest::k800x600x256);
+        AppTest::SetUp();
         std::snprintf(TextureListPath, sizeof TextureListPath, "%s", dir.Dos("NOLIST.LST").c_str());
-        control = std::make_unique<MMControl>();
-        LayoutMainScreen(*control);
+        StartApp(uitest::k800x600x256);
         ResetSceneParameters();
         DisplayLevel = 10;
         DebugMode = 0;
     }
     void TearDown() override {
         EmptyScene();
-        control.reset();
         TextureListPath[0] = 0;
         DebugMode = 0;
         SceneLoading = 0;
-        WidgetTest::TearDown();
+        AppTest::TearDown();
     }
 
     // Everything of the scene, the references' counts given back first.
@@ -221,10 +218,11 @@ protected:
         Camera* above = AddCamera("Above");
         above->SetPositionLink(spot);
         control->GetView(3)->SetCamera(front, true);
+        // Sizes as a loaded or zoomed view has them: shaped to the view's 4:3.
+        for (int i = 0; i < 4; ++i) control->GetView(i)->SetSize(25, 25, 25);
         control->SetSelected(sphere->GetTextureRef());
     }
 
-    std::unique_ptr<MMControl> control;
 };
 
 }  // namespace scenefiletest
