@@ -43,7 +43,7 @@ namespace {
 constexpr char kSceneMagic[] = "MDLX";
 constexpr char kObjectMagic[] = "MDLY";
 constexpr size_t kHeaderSize = 6;
-constexpr uint16_t kSaveBufferSize = 4096;
+constexpr uint16_t kBufferSize = 4096;
 constexpr int32_t kMergeNameLength = 15;
 // Region words below this version are hundredths.
 constexpr uint8_t kFirstThousandths = 36;
@@ -325,6 +325,7 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
         SceneLoading = 0;
         return kSceneFileNotFound;
     }
+    file.SetReadBuffer(kBufferSize);
     int32_t result = kSceneFileSuccess;
     bool stopped = false;
     char header[kHeaderSize] = {};
@@ -382,6 +383,7 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
             result = StreamResult(file);
         }
     }
+    file.FreeBuffer();
     SceneLoading = 0;
     for (int i = 0; i < ViewCtrl::kViewCount; ++i) {
         if (View* v = control.GetView(i)) v->ResolveCamera();
@@ -395,7 +397,7 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
 
 int32_t SaveScene(MMControl& control, DataFile& file) {
     if (!OpenForSaving(file)) return kSceneFileCannotCreate;
-    file.SetWriteBuffer(kSaveBufferSize);
+    file.SetWriteBuffer(kBufferSize);
     WriteHeader(file, kSceneMagic);
     const int32_t total = CountScenePrimitives();
     file.WriteWord(static_cast<uint16_t>(total));
