@@ -29,6 +29,7 @@
 #include "ui/interaction/Status.h"
 #include "views/View.h"
 #include "views/ViewGlobals.h"
+#include "views/WireView.h"
 
 SceneParameterSet SceneParameters;
 uint8_t SceneLoading = 0;
@@ -117,6 +118,15 @@ NameAnswer AskForFreeName(Obj* object) {
     }
 }
 
+// The quadrant view of a file position: the control's, or before the views
+// are laid out the screen view that becomes it, so that a scene saved then
+// (a rescue save early in start-up) still holds its four records.
+View* QuadrantView(MMControl& control, int i) {
+    static constexpr int kScreenViewOfQuadrant[ViewCtrl::kViewCount] = {1, 0, 2, 3};
+    if (View* v = control.GetView(i)) return v;
+    return &ScreenViews[kScreenViewOfQuadrant[i]];
+}
+
 void ReadParameters(DataFile& file, uint8_t version) {
     uint16_t words[7] = {};
     for (uint16_t& w : words) file.ReadWord(w);
@@ -151,13 +161,9 @@ void ReadViews(MMControl& control, DataFile& file, uint8_t version) {
     control.HideViews();
     DebugLog("Reading views");
     const int count = version >= 30 ? ViewCtrl::kViewCount : ViewCtrl::kViewCount - 1;
-    for (int i = 0; i < count && !file.HasError(); ++i) {
-        if (View* v = control.GetView(i)) v->Load(file);
-    }
+    for (int i = 0; i < count && !file.HasError(); ++i) QuadrantView(control, i)->Load(file);
     if (version >= 30) StatusStep(0);
-    for (int i = 0; i < ViewCtrl::kViewCount; ++i) {
-        if (View* v = control.GetView(i)) v->UpdateRenderRegion();
-    }
+    for (int i = 0; i < ViewCtrl::kViewCount; ++i) QuadrantView(control, i)->UpdateRenderRegion();
     control.ShowViews();
     StatusShow();
     ShowCursor();
@@ -385,9 +391,7 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
     }
     file.FreeBuffer();
     SceneLoading = 0;
-    for (int i = 0; i < ViewCtrl::kViewCount; ++i) {
-        if (View* v = control.GetView(i)) v->ResolveCamera();
-    }
+    for (int i = 0; i < ViewCtrl::kViewCount; ++i) QuadrantView(control, i)->ResolveCamera();
     // Only the windows this load opened: a caller's own stays.
     for (; LoadWindows > 0; --LoadWindows) StatusClose();
     DebugLog("Loading done.");
@@ -412,9 +416,7 @@ int32_t SaveScene(MMControl& control, DataFile& file) {
     file.WriteWord(SceneParameters.seventh);
     file.WriteWord(DisplayLevel);
     for (double s : SceneParameters.scale) file.WriteWord(ScaleWord(s));
-    for (int i = 0; i < ViewCtrl::kViewCount; ++i) {
-        if (View* v = control.GetView(i)) v->Save(file);
-    }
+    for (int i = 0; i < ViewCtrl::kViewCount; ++i) QuadrantView(control, i)->Save(file);
     StatusStep(0);
     SceneTextures.Save(file);
     file.WriteWord(ObjectList.GetCount());

@@ -217,6 +217,21 @@ TEST_F(SceneFileTest, ASceneOfEveryKindSavesLoadsAndSavesTheSameBytes) {
     EXPECT_TRUE(first == second) << FirstDifference(first, second);
 }
 
+TEST_F(SceneFileTest, ASceneSavedBeforeTheViewsAreLaidOutLoadsBack) {
+    Add(new Cube(1), "Cube001");
+    {
+        MMControl early;
+        DataFile file;
+        const std::string path = dir.Dos("EARLY.MDL");
+        file.SetName(path.c_str());
+        ASSERT_EQ(SaveScene(early, file), kSceneFileSuccess);
+    }
+    EmptyScene();
+    ASSERT_EQ(LoadFile("EARLY.MDL"), kSceneFileSuccess);
+    ASSERT_EQ(ObjectList.GetCount(), 1);
+    EXPECT_STREQ(ObjectList.GetFirst()->GetName(), "Cube001");
+}
+
 TEST_F(SceneFileTest, ScaleValuesAreStoredInThousandthsUpToThirty) {
     Bytes b;
     b.Text(Header("MDLX", 36));
