@@ -440,27 +440,23 @@ TEST_F(MergeTest, ATakenNameIsAskedForWithANumberedProposal) {
     const char* const kProposal = "Cube2";
     struct Case {
         const char* what;
-        const char* keys;   // typed into the line editor
-        const char* typed;  // then typed as text, if any
-        const char* then;   // keys after the text
-        const char* name;   // of the merged object; null: skipped
+        const char* script;  // the answers typed into the line editor
+        const char* name;    // of the merged object; null: skipped
     };
     const Case cases[] = {
-        {"proposal taken", "Enter", "", "", kProposal},
-        {"own name", "", "Box", "Enter", "Box"},
-        {"cancelled", "Esc", "", "", nullptr},
-        {"emptied", "End Backspace Backspace Backspace Backspace Backspace Enter", "", "",
-         nullptr},
-        {"taken again, then free", "", "Cube001", "Enter Enter", kProposal},
+        {"proposal taken", "key Enter\n", kProposal},
+        {"own name", "type Box\nkey Enter\n", "Box"},
+        {"cancelled", "key Esc\n", nullptr},
+        {"emptied", "key End Backspace Backspace Backspace Backspace Backspace Enter\n", nullptr},
+        {"taken again, then free", "type Cube001\nkey Enter\nkey Enter\n", kProposal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EmptyScene();
         SceneWithClashes();
-        Keys(c.keys);
-        Type(c.typed);
-        Keys(c.then);
-        ASSERT_EQ(LoadFile("CUBE.MDL"), kSceneFileSuccess);
+        int32_t result = -1;
+        WithScript(c.script, [&] { result = LoadFile("CUBE.MDL"); });
+        ASSERT_EQ(result, kSceneFileSuccess);
         EXPECT_FALSE(KeyReady());
         if (!c.name) {
             EXPECT_EQ(ObjectList.GetCount(), 1);
