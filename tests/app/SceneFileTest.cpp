@@ -360,24 +360,37 @@ TEST_F(SceneFileTest, NoSaveIsAimedAtADevice) {
     EXPECT_EQ(SaveObject(*control, object, cube), kSceneFileCannotCreate);
 }
 
+// The file may grow to `limit` bytes: a scene larger than the transfer
+// buffer fails on a flush while writing, a smaller one on the final close.
 TEST_F(SceneFileTest, ASaveOutOfRoomAnswersFiveAndKeepsTheOldFileAsBackup) {
-    const std::string old = SavedBytes("SCENE.MDL");
-    for (int i = 0; i < 40; ++i) Add(new Cube(i + 1), ("Cube" + std::to_string(100 + i)).c_str());
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{1024, 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(SaveFile("SCENE.MDL"));
+    struct Case {
+        int cubes;
+        rlim_t limit;
+    };
+    for (const Case c : {Case{80, 1024}, Case{5, 512}}) {
+        SCOPED_TRACE(c.cubes);
+        EmptyScene();
+        const std::string old = SavedBytes("SCENE.MDL");
+        for (int i = 0; i < c.cubes; ++i) Add(new Cube(i + 1), ("Cube" + std::to_string(100 + i)).c_str());
+        const size_t size = SavedBytes("SIZE.MDL").size();
+        ASSERT_GT(size, c.limit);
+        ASSERT_EQ(size > 4096, c.cubes == 80);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{c.limit, c.limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(SaveFile("SCENE.MDL"));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kSceneFileStreamError);
+        EXPECT_EQ(dir.Read("SCENE.BAK"), old);
+        EXPECT_LE(dir.Read("SCENE.MDL").size(), c.limit);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kSceneFileStreamError);
-    EXPECT_EQ(dir.Read("SCENE.BAK"), old);
-    EXPECT_LE(dir.Read("SCENE.MDL").size(), 1024u);
 }
 
 TEST_F(SceneFileTest, AnObjectFileHoldsTheObjectAndTheTexturesItUses) {
