@@ -30,15 +30,30 @@ void SelectObject(MMControl& control, BaseObj* object, bool forceRebuild) {
     if (control.IsClosing()) return;
     if (old) {
         old->UpdateWire(nullptr, true);
+        bool detached[ViewCtrl::kViewCount] = {};
         if (old->GetKind() == kCamera) {
             auto* camera = static_cast<Camera*>(old);
             if (control.GetCurrentCamera() == camera) control.SetCurrentCamera(nullptr);
             for (int i = 0; i < ViewCtrl::kViewCount; ++i) {
                 View* v = control.GetView(i);
-                if (v && v->GetCamera() == camera) v->SetCamera(nullptr, true);
+                if (v && v->GetCamera() == camera) {
+                    v->SetCamera(nullptr, true);
+                    detached[i] = true;
+                }
             }
         }
-        control.DrawObj(old, false);
+        // A view without a camera would take the camera it is asked to
+        // draw: a detached view is drawn anew through the camera it is
+        // offered next instead.
+        for (int i = 0; i < ViewCtrl::kViewCount; ++i) {
+            View* v = control.GetView(i);
+            if (!v) continue;
+            if (detached[i]) {
+                v->ResetRedraw(true);
+            } else {
+                v->DrawObj(old, false);
+            }
+        }
         control.RedrawViews();
     }
     if (object && object->AsObj()) {
