@@ -72,12 +72,6 @@ void ShowFreeMemory(char (&text)[24]) {
     if (FreeMemoryLabel && FreeMemoryLabelSetText) FreeMemoryLabelSetText(FreeMemoryLabel, text);
 }
 
-// The names a group's members and bounds registered while it was read go
-// with them.
-void DropObject(Obj* object) {
-    delete object;
-}
-
 int32_t StreamResult(const DataFile& file) {
     return file.GetError() == DataFile::kOutOfMemory ? kSceneFileOutOfMemory : kSceneFileStreamError;
 }
@@ -296,23 +290,24 @@ int32_t LoadObjects(MMControl& control, DataFile& file) {
         }
         if (file.HasError()) {
             DebugLog("Stream load error");
-            DropObject(object);
+            // The names its members and bound registered go with them.
+            delete object;
             return StopLoading(file, StreamResult(file));
         }
         if (stepping) StatusStep(0);
         if (!IsNameFree(object->GetName())) {
             const NameAnswer answer = AskForFreeName(object);
             if (answer == NameAnswer::kNoEditor) {
-                DropObject(object);
+                delete object;
                 return StopLoading(file, kSceneFileOutOfMemory);
             }
             if (answer == NameAnswer::kSkip) {
-                DropObject(object);
+                delete object;
                 continue;
             }
         }
         if (!ObjectList.Append(object)) {
-            DropObject(object);
+            delete object;
             return StopLoading(file, kSceneFileOutOfMemory);
         }
         RegisterName(object->GetName());
