@@ -197,8 +197,17 @@ TEST_F(SceneFileTest, AnEmptySceneLoadsBackEmpty) {
 
 TEST_F(SceneFileTest, ASceneOfEveryKindSavesLoadsAndSavesTheSameBytes) {
     BuildEveryKind();
+    // Carried values pass from file to file unchanged.
+    SceneParameters.pictureWidth = 640;
+    SceneParameters.aspectRatio = 1250;
+    SceneParameters.seventh = 9;
+    SceneParameters.scale[0] = 2.5;
+    RenderRegion = RenderArea{100, 200, 900, 800};
+    DisplayLevel = 6;
     const std::string first = SavedBytes("FIRST.MDL");
     EmptyScene();
+    ResetSceneParameters();
+    DisplayLevel = 10;
     ASSERT_EQ(LoadFile("FIRST.MDL"), kSceneFileSuccess) << Log();
     EXPECT_EQ(ObjectList.GetCount(), 21);
     EXPECT_EQ(SceneTextures.GetCount(), 2);
@@ -212,6 +221,9 @@ TEST_F(SceneFileTest, ASceneOfEveryKindSavesLoadsAndSavesTheSameBytes) {
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(front->GetLookAtLink(), sphere);
     EXPECT_EQ(control->GetView(3)->GetCamera(), front);
+    EXPECT_EQ(SceneParameters.pictureWidth, 640);
+    EXPECT_EQ(RenderRegion.top, 800);
+    EXPECT_EQ(DisplayLevel, 6);
     const std::string second = SavedBytes("SECOND.MDL");
     EXPECT_EQ(first.size(), second.size());
     EXPECT_TRUE(first == second) << FirstDifference(first, second);
