@@ -136,7 +136,11 @@ void MMControl::RedrawViews() {
         currentCamera = SceneCameras.GetFirst();
         if (currentCamera) {
             for (View* v : views) {
-                if (v) v->SetCamera(currentCamera, false);
+                if (!v) continue;
+                const bool had = v->GetCamera() != nullptr;
+                v->SetCamera(currentCamera, false);
+                // A 3-D view that just got its camera shows the scene through it.
+                if (!had && v->GetType() == k3DView) v->ResetRedraw(true);
             }
         }
     }
