@@ -29,8 +29,45 @@ size_t Digits(long n) {
 
 }  // namespace
 
+bool SymbolTable::IndexCurrent() const {
+    return indexBuilt && indexCount == GetCount() && indexHead == GetFirst() && indexTail == GetLast();
+}
+
+void SymbolTable::Snapshot() const {
+    indexCount = GetCount();
+    indexHead = GetFirst();
+    indexTail = GetLast();
+}
+
+void SymbolTable::BuildIndex() const {
+    index.clear();
+    for (ListNode* node = GetFirst(); node; node = GetNext(node)) {
+        if (const char* text = static_cast<NameNode*>(node)->GetName()) ++index[text];
+    }
+    indexBuilt = true;
+    Snapshot();
+}
+
+void SymbolTable::IndexAdd(const char* name) const {
+    ++index[name];
+}
+
+void SymbolTable::IndexRemove(const char* name) const {
+    auto it = index.find(name);
+    if (it == index.end()) return;
+    if (--it->second == 0) {
+        index.erase(it);
+    } else {
+        // Another node of the name remains, but the key may be the text of
+        // the one deleted.
+        indexBuilt = false;
+    }
+}
+
 bool SymbolTable::IsNameFree(const char* name) const {
-    return FindName(*this, name ? name : "", false) == nullptr;
+    if (retired) return FindName(*this, name ? name : "", false) == nullptr;
+    if (!IndexCurrent()) BuildIndex();
+    return index.find(std::string_view(name ? name : "")) == index.end();
 }
 
 void SymbolTable::RegisterName(const char* name) {
@@ -39,17 +76,27 @@ void SymbolTable::RegisterName(const char* name) {
         WriteLog("SYMBOL: Attempt to directly add non-unique name [%s]", name);
         return;
     }
+    const uint16_t before = GetCount();
     AddName(*this, name);
+    if (GetCount() != before && !retired) {
+        // The key is the text the new node holds.
+        if (const char* text = static_cast<NameNode*>(GetLast())->GetName()) IndexAdd(text);
+    }
+    Snapshot();
 }
 
 void SymbolTable::UnregisterName(const char* name) {
     if (!name) name = "";
-    NameNode* node = FindName(*this, name, false);
-    if (!node) {
+    if (IsNameFree(name)) {
         WriteLog("SYMBOL: Attempt to delete non-registered name [%s]", name);
         return;
     }
+    NameNode* node = FindName(*this, name, false);
+    if (!node) return;
+    // Counted down before the node and its text go.
+    if (!retired) IndexRemove(name);
     Delete(node);
+    Snapshot();
 }
 
 const char* SymbolTable::MakeUniqueName(const char* name, bool force) {

@@ -152,3 +152,35 @@ TEST_F(SymbolTableTest, KindNamesAreBoundedAndOtherBytesAreIllegal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The registry answers from its index as from its list, also after the
+// list was changed behind its back and with names held twice.
+TEST_F(SymbolTableTest, TheIndexAnswersAsTheListAfterAnyChange) {
+    for (const char* name : {"Cube1", "Cube2", "Cube3"}) RegisterName(name);
+    EXPECT_FALSE(IsNameFree("Cube2"));
+    EXPECT_TRUE(IsNameFree("cube2"));
+    // Through the list: a middle node, then the last one.
+    SymbolTable.Delete(SymbolTable.GetNext(SymbolTable.GetFirst()));
+    EXPECT_TRUE(IsNameFree("Cube2"));
+    RemoveName(SymbolTable, "Cube3");
+    EXPECT_TRUE(IsNameFree("Cube3"));
+    EXPECT_FALSE(IsNameFree("Cube1"));
+    // A name the list holds twice stays taken until both go.
+    AddName(SymbolTable, "Cube1");
+    UnregisterName("Cube1");
+    EXPECT_FALSE(IsNameFree("Cube1"));
+    UnregisterName("Cube1");
+    EXPECT_TRUE(IsNameFree("Cube1"));
+    EXPECT_EQ(SymbolTable.GetCount(), 0);
+    // Many names, each found and each given back.
+    for (int i = 0; i < 2000; ++i) RegisterName(("N" + std::to_string(i)).c_str());
+    EXPECT_STREQ(MakeUniqueName("N", true), "N2000");
+    for (int i = 0; i < 2000; i += 2) UnregisterName(("N" + std::to_string(i)).c_str());
+    EXPECT_TRUE(IsNameFree("N1000"));
+    EXPECT_FALSE(IsNameFree("N1001"));
+    EXPECT_EQ(SymbolTable.GetCount(), 1001);
+}
+
+}  // namespace
