@@ -244,6 +244,10 @@ bool BaseObj::IsCollapsed() const {
 
 void BaseObj::SetCollapsed(bool) {}
 
+bool BaseObj::GetCsgOperation(int32_t&) const {
+    return false;
+}
+
 const char* BaseObj::GetKindName() const {
     return ::GetKindName(kind);
 }

@@ -68,6 +68,8 @@ public:
     virtual bool HasChildren() const;
     virtual bool IsCollapsed() const;
     virtual void SetCollapsed(bool collapsed);
+    // A CSG object's boolean operation; false for every other thing.
+    virtual bool GetCsgOperation(int32_t& operation) const;
 
     int32_t GetId() const { return id; }
     void SetId(int32_t value) { id = value; }
