@@ -92,63 +92,14 @@ Scratch& Place() {
     return scratch;
 }
 
-// The class of a kind byte reads the record behind it; null for a kind
-// this target does not read.
+// The class of a kind byte reads the record behind it, by the table the
+// scene loader uses at the top level; null for a kind it does not read.
 Obj* LoadKind(uint8_t kind, DataFile& file) {
-    switch (kind) {
-        case kCube:
-        case kBoundingBox:
-            return new (std::nothrow) Cube(file, true);
-        case kPlane:
-            return new (std::nothrow) Plane(file, true);
-        case kSphere:
-        case kVoxel:
-            return new (std::nothrow) Sphere(file, true);
-        case kCylinder:
-            return new (std::nothrow) Cylinder(file, true);
-        case kCone:
-            return new (std::nothrow) Cone(file, true);
-        case kTorus:
-            return new (std::nothrow) Torus(file, true);
-        case kDisc:
-            return new (std::nothrow) Disc(file, true);
-        case kLight:
-            return new (std::nothrow) Light(file, true);
-        case kSpotLight:
-            return new (std::nothrow) SpotLight(file, true);
-        case kAreaLight:
-            return new (std::nothrow) AreaLight(file, true);
-        case kObjRef:
-            return new (std::nothrow) ObjRef(file, true);
-        case kHeightField:
-            return new (std::nothrow) HeightField(file, true);
-        case kUserDefined:
-            return new (std::nothrow) UserDefined(file, true);
-        case kBezierPatch:
-            return new (std::nothrow) Patch(file, true);
-        case kBlob:
-            return new (std::nothrow) Blob(file, true);
-        case kTriangleMesh: {
-            auto* mesh = new (std::nothrow) TriMesh(file, true);
-            // Whatever name was read, the scratch file is read in its place.
-            if (mesh) mesh->SetRawFile(Place().raw.c_str());
-            return mesh;
-        }
-        case kTransSweep:
-            return new (std::nothrow) TransSweep(file, true);
-        case kRotatSweep:
-            return new (std::nothrow) RotatSweep(file, true);
-        case kTaperSweep:
-            return new (std::nothrow) TaperSweep(file, true);
-        case kGroup:
-        case kCsgObject: {
-            // The factory sets LoadingCsg for a CSG record.
-            bool known = false;
-            return LoadObjectOfKind(kind, file, known);
-        }
-        default:
-            return nullptr;
-    }
+    bool known = false;
+    Obj* obj = LoadObjectOfKind(kind, file, known, RecordPlace::kTopLevel);
+    // Whatever name was read, the scratch file is read in its place.
+    if (obj && kind == kTriangleMesh) static_cast<TriMesh*>(obj)->SetRawFile(Place().raw.c_str());
+    return obj;
 }
 
 // The patch editor's side: the nets drawn with and without the surface,

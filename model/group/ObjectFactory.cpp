@@ -24,6 +24,10 @@
 #include "scene/objects/Torus.h"
 
 Obj* LoadObjectOfKind(uint8_t kind, DataFile& stream, bool& known) {
+    return LoadObjectOfKind(kind, stream, known, RecordPlace::kInGroup);
+}
+
+Obj* LoadObjectOfKind(uint8_t kind, DataFile& stream, bool& known, RecordPlace place) {
     known = true;
     switch (kind) {
         case kGroup:
@@ -53,6 +57,7 @@ Obj* LoadObjectOfKind(uint8_t kind, DataFile& stream, bool& known) {
         case kBezierPatch:
             return new (std::nothrow) Patch(stream, true);
         case kBoundingBox:
+            if (place == RecordPlace::kTopLevel) return new (std::nothrow) Cube(stream, true);
             return new (std::nothrow) BoundingBox(stream, true);
         case kHeightField:
             return new (std::nothrow) HeightField(stream, true);

@@ -13,3 +13,8 @@ class Obj;
 // not read (cameras, textures, bump maps, 0 and above the table); null
 // with known true: out of memory.
 Obj* LoadObjectOfKind(uint8_t kind, DataFile& stream, bool& known);
+
+// Where a record stands: inside a group a BOUNDING BOX record is the group's
+// bound; at the top level of a scene or object file it is read as a cube.
+enum class RecordPlace : uint8_t { kInGroup, kTopLevel };
+Obj* LoadObjectOfKind(uint8_t kind, DataFile& stream, bool& known, RecordPlace place);
