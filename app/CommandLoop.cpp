@@ -18,6 +18,7 @@
 #include "scene/objects/Camera.h"
 #include "scene/objects/Light.h"
 #include "scene/objects/ObjKind.h"
+#include "scene/objects/ObjectList.h"
 #include "scene/objects/Obj.h"
 #include "scene/objects/SymbolTable.h"
 #include "ui/graphics/Canvas.h"
