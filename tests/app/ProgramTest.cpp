@@ -104,7 +104,7 @@ TEST(ProgramRun, AnEmergencyExitLeavesARescueFileThatLoadsBack) {
     EXPECT_EQ(rescued.substr(0, 6), "MDLX36");
 
     // Loaded by name it is the same scene: saved again it gives the same bytes.
-    run = home.Run("wait 300\nkey Shift-Alt-F10\n", "RESCUE!.MDL", home.Host("work"));
+    run = home.Run("wait 300\nkey Shift-Alt-F10\n", "..\\\\work\\\\RESCUE!.MDL", home.Host("work"));
     EXPECT_EQ(run.exitCode, 10) << run.output;
 }
 
@@ -119,7 +119,7 @@ TEST(ProgramRun, TheHostGivingUpAlsoSavesTheScene) {
 TEST(ProgramRun, ANamedSceneThatIsMissingIsReported) {
     ProgramHome home;
     const RunResult run =
-        home.Run("wait 300\nshot program-loading-failed.png\nkey Enter\nwait 50\nkey F10\n", "-G6 NOSUCH");
+        home.Run("wait 300\nshot program-loading-failed.png\nclick 343 320\nwait 50\nkey F10\n", "-G6 NOSUCH");
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
