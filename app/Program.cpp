@@ -204,7 +204,8 @@ void StartUp(MMControl& control, bool named) {
 bool OfferSave(MMControl& control) {
     for (;;) {
         const int32_t answer = VerifyBox3("SCENE DATABASE HAS\nCHANGED. SAVE FIRST?", "~YES", "~NO", "~CANCEL");
-        if (answer == 2) return true;
+        // 1 the first answer, 0 the second, 2 the third.
+        if (answer == 0) return true;
         if (answer != 1) return false;
         if (SceneName[0] == 0) {
             char path[dos::kMaxPath] = {};

@@ -131,3 +131,67 @@ TEST(ProgramRun, WaitsForAKeyBeforeAndAfterGraphicsWithW) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start-up scene with its point light selected (the selection record
+// that ends the file names it).
+std::string SceneWithLightSelected(const ProgramHome& home) {
+    std::string scene = home.Read("MDL/ZBRSTART.MDL");
+    EXPECT_EQ(scene.back(), '\0') << "the start-up scene selects nothing";
+    scene.pop_back();
+    return scene + std::string("\x03\x05Light", 7);
+}
+
+// Delete the selected light, then quit: the save question comes.
+const char* const kDeleteAndQuit = "wait 300\nkey Del\nwait 100\nkey F10\nwait 100\nshot program-save-question.png\n";
+
+TEST(ProgramQuit, AChangedSceneIsSavedOnYes) {
+    ProgramHome home;
+    home.Write("work/SEL.MDL", SceneWithLightSelected(home));
+    const RunResult run = home.Run(std::string(kDeleteAndQuit) + "key Y\n", "..\\\\work\\\\SEL.MDL");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The scene keeps only the file-name part of its name: it is saved in
+    // the directory the program runs in.
+    ASSERT_TRUE(home.Exists("SEL.MDL"));
+    const std::string saved = home.Read("SEL.MDL");
+    EXPECT_EQ(saved.substr(0, 6), "MDLX36");
+    EXPECT_EQ(saved.find("Light"), std::string::npos) << "the light was deleted before the save";
+}
+
+TEST(ProgramQuit, NoQuitsWithoutSavingAndCancelGoesBack) {
+    ProgramHome home;
+    home.Write("work/SEL.MDL", SceneWithLightSelected(home));
+    RunResult run = home.Run(std::string(kDeleteAndQuit) + "key N\n", "..\\\\work\\\\SEL.MDL");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(home.Exists("SEL.MDL"));
+
+    // Cancel returns to the screen; the second quit is answered No.
+    run = home.Run(std::string(kDeleteAndQuit) + "key C\nwait 100\nkey F10\nwait 100\nkey N\n", "..\\\\work\\\\SEL.MDL");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(home.Exists("SEL.MDL"));
+}
+
+TEST(ProgramQuit, AFailedSaveAsksTheQuestionAgain) {
+    ProgramHome home;
+    home.Write("work/SEL.MDL", SceneWithLightSelected(home));
+    // Where the scene would be saved stands a directory: the save fails.
+    home.Dir().MakeDir("SEL.MDL");
+    const RunResult run = home.Run(std::string(kDeleteAndQuit) +
+                                       "key Y\nwait 100\nshot program-save-error.png\nclick 269 260\nwait 100\n"
+                                       "shot program-save-asked-again.png\nkey N\n",
+                                   "..\\\\work\\\\SEL.MDL");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(home.Exists("RESCUE!.MDL"));
+}
+
+TEST(ProgramRun, AnUnchangedRunLogShowsNoNotice) {
+    ProgramHome home;
+    home.Write("ZOBRA.ERR", "an old line\n");
+    RunResult run = home.Run("wait 100\nkey F10\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(Holds(run.output, kNotice)) << home.Log();
+    EXPECT_EQ(home.Log(), "an old line\n");
+}
+
+}  // namespace
