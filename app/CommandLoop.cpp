@@ -10,6 +10,7 @@
 #include "app/CommandLoop.h"
 #include "app/EditPanel.h"
 #include "app/MMControl.h"
+#include "app/RenderHandOff.h"
 #include "app/SceneFile.h"
 #include "app/SceneOps.h"
 #include "app/UserCommand.h"
@@ -498,8 +499,8 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
         case kFilesSaveAs: NotAvailable("SAVE AS"); break;
         case kFilesSaveObject: NotAvailable("SAVE OBJECT"); break;
         case kFilesMerge: NotAvailable("LOAD + MERGE"); break;
-        case kFilesExport: NotAvailable("EXPORT"); break;
-        case kFilesRender: NotAvailable("RENDER"); break;
+        case kFilesExport: ExportCommand(control); break;
+        case kFilesRender: RenderCommand(control, active); break;
         case kFilesTextScreen: ShowTextScreen(control, active); break;
         case kFilesDosShell:
         case kFilesUser1:

@@ -11,6 +11,7 @@
 #include "app/ConfigReader.h"
 #include "app/MMControl.h"
 #include "app/MdlResult.h"
+#include "app/RenderHandOff.h"
 #include "app/SceneFile.h"
 #include "core/Exit.h"
 #include "core/Globals.h"
@@ -230,10 +231,14 @@ int RunMainLoop(MMControl& control) {
     do {
         control.Run();
         leave = true;
+        if (control.IsRendering() && RenderWithShell) {
+            RenderThroughShell(control);
+            leave = false;
+        }
         if (leave && control.IsModified() && !OfferSave(control)) leave = false;
     } while (!leave);
     MainLoopEnded = 1;
-    return 0;
+    return control.IsRendering() ? RewriteLoopBatch() : 0;
 }
 
 }  // namespace
@@ -417,6 +422,5 @@ int ZobraMain(const char* programPath, int argc, char** argv) {
         FatalExit(kExitNoMemory);
     }
     StartUp(*MainControl, named);
-    RunMainLoop(*MainControl);
-    return 0;
+    return RunMainLoop(*MainControl);
 }
