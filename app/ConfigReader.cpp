@@ -152,9 +152,9 @@ void ReadWireDivisions(DataFile& file) {
 void ReadKeyboardDelay(DataFile& file) {
     double seconds;
     if (!ReadDecimal(file, seconds)) return;
+    // Hundredths, truncated, at least 1.
     const double hundredths = seconds * 100;
-    int32_t window = hundredths >= 2147483647.0 ? INT32_MAX : hundredths < 1 ? 1 : static_cast<int32_t>(hundredths);
-    KeyRepeatDelay = window < 1 ? 1 : window;
+    KeyRepeatDelay = hundredths >= 2147483647.0 ? INT32_MAX : hundredths < 1 ? 1 : static_cast<int32_t>(hundredths);
 }
 
 void ReadSkipDrives(DataFile& file) {
