@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/BatchWord.h"
 #include "core/DataFile.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
@@ -44,24 +45,6 @@ struct Failures {
 
 bool IsControl(char c) {
     return static_cast<unsigned char>(c) < 32 || c == 127;
-}
-
-bool IsPlainNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("._-:\\/", c);
-}
-
-// A name as a batch line takes it: plain as it is, else in double quotes
-// with '%' doubled, so that neither the batch file nor the shell reads it.
-std::string BatchWord(const std::string& name) {
-    bool plain = !name.empty();
-    for (char c : name) plain = plain && IsPlainNameChar(c);
-    if (plain) return name;
-    std::string word = "\"";
-    for (char c : name) {
-        word += c;
-        if (c == '%') word += '%';
-    }
-    return word + "\"";
 }
 
 // Text for a REM line: '%' doubled.

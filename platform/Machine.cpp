@@ -156,8 +156,10 @@ uint8_t* PlainMemory::Span(uint32_t offset, uint32_t count) {
 void Interrupt(uint8_t number, Registers& r) {
     Machine& m = M();
     LogCall(CallLogEntry::kInterrupt, number, r.ax(), r.bx(), r.cx(), r.dx());
-    // The keyboard and the mouse are what a waiting program polls.
-    if (number != 0x16 && number != 0x33) activity::Note();
+    // The keyboard, the mouse and the free memory shown beside them are what
+    // a waiting program polls.
+    const bool poll = number == 0x16 || number == 0x33 || (number == 0x31 && r.ax() == 0x0500);
+    if (!poll) activity::Note();
     if (m.interrupts[number]) {
         m.interrupts[number](r);
     } else {

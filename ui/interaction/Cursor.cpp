@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
+#include "ui/interaction/Input.h"
 #include "ui/interaction/MouseDriver.h"
 
 CursorShape CursorShapes[kCursorShapeCount] = {
@@ -302,6 +303,8 @@ bool InitMouse() {
     if (!g_cursor.background) return false;
     g_cursor.backgroundSize = size;
     g_cursor.position = Point(100, 100);
+    // The poll starts where the cursor is drawn, as the mouse's user sees it.
+    MovePointerTo(g_cursor.position);
     SelectShape(kArrowCursor);
     return true;
 }

@@ -129,6 +129,8 @@ pc::Registers VideoBios(uint8_t function, uint16_t cx = 0, uint16_t dx = 0) {
 
 }  // namespace
 
+void SetGraphicsModeAgain() { SetActiveMode("GRAPHICS: Cannot re-initialize graphics [Mode:%d Error:%d]"); }
+
 bool LoadColorFile(const char* path, Canvas& canvas, bool sixteen) {
     DataFile file;
     if (!path || !*path || !file.Open(path, DataFile::kRead)) return false;

@@ -48,6 +48,9 @@ bool LoadColorFile(const char* path, Canvas& canvas, bool sixteen);
 
 // Every failure ends the program with exit code 1 after its log line.
 void InitGraphics(const char* colourFilePath);
+// The mode of the start-up set again after text mode (the screen map taken
+// again); a failure ends the program with exit code 1 after its log line.
+void SetGraphicsModeAgain();
 
 // Runs the command through the command interpreter with the text screen of
 // before graphics, then returns to graphics: the command's result. The
