@@ -92,7 +92,7 @@ PatchEditor::~PatchEditor() {
         if (!v) continue;
         v->SetOwner(savedOwners[i]);
         v->SetOrigin(savedOrigins[i].x, savedOrigins[i].y, savedOrigins[i].z);
-        v->SetSize(savedSizes[i].x, savedSizes[i].y, savedSizes[i].z);
+        v->RestoreSize(savedSizes[i].x, savedSizes[i].y, savedSizes[i].z);
         v->SetSlicePercent(kEvenShare);
     }
     if (panel && panel->IsOpen()) panel->Close();
@@ -546,16 +546,34 @@ void PatchEditor::StartScale(View& view, const Vector& w, Point press) {
 void PatchEditor::Scale(View& view, const Vector& delta, Point) {
     if (!dragAllowed) return;
     Vector d = delta;
+    int across = -1;
     if (uniform) {
         switch (view.GetType()) {
-            case kTopView: d.z = 0; break;
-            case kFrontView: d.y = 0; break;
-            case kSideView: d.x = 0; break;
+            case kTopView: across = 2; break;
+            case kFrontView: across = 1; break;
+            case kSideView: across = 0; break;
             default: break;
         }
+        if (across >= 0) d[across] = 0;
     }
     scaleTo.Set(scaleTo.x + d.x, scaleTo.y + d.y, scaleTo.z + d.z);
-    patch.ScaleMarked(scaleTo, scaleFrom, centre, uniform);
+    if (across < 0) {
+        patch.ScaleMarked(scaleTo, scaleFrom, centre, uniform);
+    } else {
+        // The ratio of largest magnitude on the view's two axes; the axis
+        // across the view keeps its coordinates.
+        double chosen = 0;
+        for (int c = 0; c < 3; ++c) {
+            const double base = scaleFrom[c] - centre[c];
+            const double k = c == across || base == 0 ? 0 : (scaleTo[c] - scaleFrom[c]) / base;
+            if (std::fabs(k) > std::fabs(chosen)) chosen = k;
+        }
+        Vector to = scaleFrom;
+        for (int c = 0; c < 3; ++c) {
+            if (c != across) to[c] = scaleFrom[c] + chosen * (scaleFrom[c] - centre[c]);
+        }
+        patch.ScaleMarked(to, scaleFrom, centre, false);
+    }
     RebuildWire();
     scaleFrom = scaleTo;
     view.ResetRedraw(true);
