@@ -30,9 +30,9 @@ protected:
         COORDS.Free();
         Edges.Free();
         EdgeObj.Free();
-        ASSERT_TRUE(COORDS.Create(20000));
-        ASSERT_TRUE(Edges.Create(20000));
-        ASSERT_TRUE(EdgeObj.Create(20000));
+        ASSERT_TRUE(COORDS.Create(2048));
+        ASSERT_TRUE(Edges.Create(2048));
+        ASSERT_TRUE(EdgeObj.Create(2048));
         std::snprintf(MenuFilePath, sizeof MenuFilePath, "%s",
                       uitest::DosPathOf(std::filesystem::path(ZOBRA_SOURCE_DIR) / "data" / "ZOBRA.MNU").c_str());
     }
