@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/DataFile.h"
+#include "model/group/ObjectFactory.h"
 #include "model/patch/Patch.h"
+#include "scene/objects/ObjKind.h"
 #include "scene/objects/Camera.h"
 #include "tests/views/editors/EditorTestSupport.h"
 #include "ui/interaction/Cursor.h"
@@ -562,12 +564,61 @@ TEST_F(PatchEditorTest, ScriptedSessionInEveryViewAndMode) {
             editor->RebuildWire();
         }
     }
+    // Mirrored on X by its button, zoomed with Alt held.
+    const auto pre = Points(patch);
+    Play(ClickAt(PanelPoint(51)));
+    EXPECT_EQ(Points(patch)[3].x, -pre[3].x);
+    EXPECT_EQ(Points(patch)[3].y, pre[3].y);
+    double s0x, s0y, s0z, s1x, s1y, s1z;
+    Top().GetSize(s0x, s0y, s0z);
+    const Point centre(Top().GetInnerRect().CenterX(), Top().GetInnerRect().CenterY());
+    Play("hold Alt\n" + DragFromTo(centre, Point(centre.x, centre.y + 20)) + "hold\n");
+    Top().GetSize(s1x, s1y, s1z);
+    EXPECT_LT(s1x, s0x) << "zoomed in";
     // The last one as a person sees it.
     Play(ClickAt(PanelPoint(110)) + "wait 5\n" + ShotLine("patch-editor"));
     Play(ClickAt(PanelPoint(99)) + "wait 3\n");
     EXPECT_TRUE(editor->IsDone());
     editor.reset();
     EXPECT_EQ(Records(), records) << "every view's record as before";
+
+    // The scene's record of the patch holds the edited points.
+    const auto edited = Points(patch);
+    {
+        DataFile out;
+        ASSERT_TRUE(out.Open("PATCH.BIN", DataFile::kWrite | DataFile::kBinary));
+        out.SetVersion(36);
+        patch.Save(out);
+        out.Close();
+    }
+    DataFile in;
+    ASSERT_TRUE(in.Open("PATCH.BIN", DataFile::kRead | DataFile::kBinary));
+    in.SetVersion(36);
+    uint8_t kind = 0;
+    ASSERT_TRUE(in.ReadByte(kind));
+    bool known = false;
+    std::unique_ptr<Obj> back(LoadObjectOfKind(kind, in, known));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetKind(), kBezierPatch);
+    const auto reread = Points(static_cast<Patch&>(*back));
+    ASSERT_EQ(reread.size(), edited.size());
+    for (size_t i = 0; i < edited.size(); ++i) {
+        EXPECT_EQ(reread[i].x, edited[i].x);
+        EXPECT_EQ(reread[i].y, edited[i].y);
+        EXPECT_EQ(reread[i].z, edited[i].z);
+    }
+}
+
+// A marked point's square in the selected colour, erased to the background.
+TEST_F(PatchEditorTest, MarksAreSquaresAroundThePoints) {
+    Begin();
+    patch.GetPoint(5).Mark();
+    const Point p = At(Top(), 5);
+    editor->DrawMarks(&Top(), true);
+    EXPECT_EQ(uitest::Pixel(p.x - 2, p.y), SelectedColor);
+    EXPECT_EQ(uitest::Pixel(p.x + 2, p.y + 1), SelectedColor);
+    editor->DrawMarks(nullptr, false);
+    EXPECT_EQ(uitest::Pixel(p.x - 2, p.y), BlackColor);
 }
 
 TEST_F(PatchEditorTest, ScreenAt640x480x16) {

@@ -19,6 +19,7 @@
 #include "ui/interaction/ComboButton.h"
 #include "ui/interaction/Cursor.h"
 #include "ui/interaction/Dialog.h"
+#include "ui/interaction/FileDialog.h"
 #include "ui/interaction/Input.h"
 #include "ui/interaction/ListButton.h"
 #include "views/WireView.h"
@@ -58,6 +59,7 @@ protected:
     }
     void TearDown() override {
         editor.reset();
+        DoneFileDialog();
         EditorTest::TearDown();
     }
     void Begin(uint8_t kind, int mode = uitest::k800x600x256) {
@@ -228,6 +230,19 @@ TEST_F(SweepCtrlTest, PickingAndBands) {
     editor->DeselectInRect(V(), Vector(-2, -2, 0), Vector(2, 2, 0), Rect());
     EXPECT_EQ(sweep->CountMarked(), 0) << "mixed: the deselect band unmarks";
     EXPECT_TRUE(editor->PanelValuesStale());
+}
+
+// Every node a square: marked ones in the selected colour while drawing,
+// the others (and all of them drawn plain) in the net colour.
+TEST_F(SweepCtrlTest, NodeSquaresShowTheMarks) {
+    Begin(kTransSweep);
+    NodeAt(*sweep, 1)->Mark();
+    editor->DrawMarks(true);
+    const Point marked = NodePoint(1), plain = NodePoint(2);
+    EXPECT_EQ(uitest::Pixel(marked.x - 2, marked.y), SelectedColor);
+    EXPECT_EQ(uitest::Pixel(plain.x - 2, plain.y), NetColor);
+    editor->DrawMarks(false);
+    EXPECT_EQ(uitest::Pixel(marked.x - 2, marked.y), NetColor);
 }
 
 TEST_F(SweepCtrlTest, PopupItemsAndCommands) {
@@ -443,6 +458,11 @@ TEST_F(SweepCtrlTest, DragsMoveOnlyTheFreeAxes) {
     EXPECT_NEAR(NodeAt(*sweep, 2)->GetY(), 1, 1e-9);
     EXPECT_EQ(sweep->CountMarked(), 0);
     // Strange modes go to the log.
+    editor->SetMoveMode(10);
+    Keys("l");
+    editor->HandleInput();
+    editor->HandleInput();
+    EXPECT_NE(Log().find("SWPED: Strange MoveMode : 10"), std::string::npos);
     editor->SetMoveMode(3);
     editor->StartRotate(V(), Vector(), Point(0, 0));
     editor->StartScale(V(), Vector(), Point(0, 0));
@@ -518,9 +538,13 @@ TEST_F(SweepCtrlTest, ScriptedSessionsOfEveryKindAreSaved) {
             Play(ClickAt(PanelPoint(57)) + "wait 3\ntype 2.5\nkey Enter\nwait 5\n");
             EXPECT_EQ(static_cast<TransSweep&>(*sweep).GetTop(), 2.5);
         }
-        // A glyph imported; the type stays.
+        // A glyph imported through the file dialog, its name typed; the type stays.
         dir.Write("HEART.GLY", "[GLYPH]\n0 -2 0\n2 0 1\n1.5 1.5 0\n0 1 1\n-1.5 1.5 0\n-2 0 1\n");
-        editor->ImportGlyphFrom(dir.Dos("HEART.GLY").c_str());
+        dir.Write("ZOBRA.INI", "[FILEOPEN]\n");
+        ASSERT_EQ(InitFileDialog(dir.Dos("ZOBRA.INI").c_str()), 0);
+        Play(ClickAt(PanelPoint(60)) + "wait 30\n" + ShotLine("sweep-editor-import-glyph") +
+             "type HEART.GLY\nkey Enter\nwait 10\n");
+        DoneFileDialog();
         EXPECT_EQ(sweep->GetCount(), 6);
         EXPECT_EQ(sweep->GetSplineType(), Sweep::kQuadratic);
         Play("wait 20\n" + ShotLine(kind == kTransSweep ? "sweep-editor" : kind == kRotatSweep ? "sweep-editor-rotat" : "sweep-editor-taper"));
