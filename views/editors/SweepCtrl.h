@@ -187,5 +187,6 @@ private:
 bool WaitClick(Point& at);
 
 // Runs the editor on a sweep (kinds 6, 7 and 8) until it is done; any
-// other object is logged and not edited.
+// other object is logged and not edited. The caller hides its views before
+// and shows them again after.
 void EditSweep(BaseObj* object);
