@@ -98,6 +98,12 @@ public:
     // Keeps the shown sizes at 4:3 by enlarging one; sizes that are not
     // finite, or two shown sizes of 0, leave the view's sizes as they were.
     void SetSize(double sx, double sy, double sz);
+    // The sizes exactly as given, unfitted: a tool that borrowed the view
+    // gives back what it found.
+    void RestoreSize(double sx, double sy, double sz) {
+        size.Set(sx, sy, sz);
+        UpdateScale();
+    }
     void SetCenter(double cx, double cy, double cz);
     // Fits the view to a box of world coordinates.
     void ZoomToBox(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax);
