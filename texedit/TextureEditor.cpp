@@ -15,6 +15,7 @@
 #include "scene/texture/Texture.h"
 #include "texedit/ColorMapBar.h"
 #include "texedit/ColorSwatch.h"
+#include "texedit/TextureListFile.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Dialog.h"
@@ -84,14 +85,6 @@ constexpr SliderSetting kSliders[] = {
     {1320, 1000, "%.2f", 0, 20000, 10, 500}, {1318, 1000, "%.3f", 1, 1000, 1, 100},
     {1314, 1000, "%.2f", 10, 3000, 10, 100},
 };
-
-// The first word of a line as written.
-void FirstWord(const char* line, char* word, size_t size) {
-    while (*line == ' ' || *line == '\t') ++line;
-    size_t n = 0;
-    while (line[n] && line[n] != ' ' && line[n] != '\t' && line[n] != '\r' && line[n] != '\n') ++n;
-    CopyText(word, n + 1 < size ? n + 1 : size, line);
-}
 
 // Reads count numbers into the fields; a missing one keeps its field. The
 // group is kept only when every index lies in the palette and each range
@@ -289,7 +282,7 @@ bool TextureEditor::BuildChoiceLists() {
                 if (file.FindSection("PREVIEWOBJECTS")) {
                     while (file.NextLine(true) && !file.EndOfSection()) {
                         char word[DataFile::kLineSize] = {};
-                        FirstWord(file.GetCleanLine(), word, sizeof word);
+                        FirstWordOf(file.GetCleanLine(), word, sizeof word);
                         if (word[0]) list->Append(word, list->GetCount() + 1);
                     }
                 }

@@ -104,7 +104,10 @@ public:
     static Texture* FindBySerial(int32_t serial, Texture* texture);
     static Texture* TopLevel(Texture* texture);
 
-    // Pickers; each opens at the given centre.
+    // Pickers; each opens at the given centre, kept 10 pixels from the
+    // screen's edges.
+    enum PickerKind : int32_t { kColorPicker = 0, kLibraryPicker = 1, kIorPicker = 2 };
+    static Rect PickerRect(int32_t which, const Point& centre);
     bool PickColor(const Point& centre, Texture* texture);
     bool PickIor(const Point& centre, Texture* texture);
     bool PickLibraryTexture(const Point& centre, Texture** result);

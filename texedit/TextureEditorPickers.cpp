@@ -10,6 +10,7 @@
 #include "scene/texture/Pigment.h"
 #include "scene/texture/Texture.h"
 #include "texedit/TextureEditor.h"
+#include "texedit/TextureListFile.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Dialog.h"
@@ -25,16 +26,14 @@ const PickerShape kColorPicker = {5, 8, 10, Rect(5, 3, 95, 98)};
 const PickerShape kLibraryPicker = {5, 6, 10, Rect(5, 2, 95, 98)};
 const PickerShape kIorPicker = {10, 2, 10, Rect(4, 3, 96, 97)};
 
-// The first word of a line as written.
-void FirstWord(const char* line, char* word, size_t size) {
-    while (*line == ' ' || *line == '\t') ++line;
-    size_t n = 0;
-    while (line[n] && line[n] != ' ' && line[n] != '\t' && line[n] != '\r' && line[n] != '\n') ++n;
-    CopyText(word, n + 1 < size ? n + 1 : size, line);
+const PickerShape& ShapeOf(int32_t which) {
+    return which == TextureEditor::kLibraryPicker ? kLibraryPicker : which == TextureEditor::kIorPicker ? kIorPicker : kColorPicker;
 }
 
-// The pop-up's rectangle on the centre, kept 10 pixels from the edges.
-Rect Place(const PickerShape& shape, const Point& centre) {
+}  // namespace
+
+Rect TextureEditor::PickerRect(int32_t which, const Point& centre) {
+    const PickerShape& shape = ShapeOf(which);
     const int32_t width = ScreenCanvas->GetWidth();
     const int32_t height = ScreenCanvas->GetHeight();
     Rect r(0, 0, width / shape.widthDivisor, height * shape.heightTimes / shape.heightDivisor);
@@ -46,10 +45,13 @@ Rect Place(const PickerShape& shape, const Point& centre) {
     return r;
 }
 
+namespace {
+
 class Picker {
 public:
-    explicit Picker(const PickerShape& shape, const Point& centre) {
-        dialog = new (std::nothrow) Dialog(Place(shape, centre), Dialog::kSaveBackground);
+    Picker(int32_t which, const Point& centre) {
+        const PickerShape& shape = ShapeOf(which);
+        dialog = new (std::nothrow) Dialog(TextureEditor::PickerRect(which, centre), Dialog::kSaveBackground);
         if (!dialog) return;
         dialog->SetColors(DialogLightColor, DialogPressedColor, DialogFaceColor, DialogDarkColor, DialogTextColor,
                           DialogBackColor);
@@ -83,50 +85,17 @@ private:
     ListButton* list = nullptr;
 };
 
-void FillFromSection(ListButton* list, const char* section) {
-    DataFile file;
-    if (!file.Open(GetTextureListPath(), DataFile::kRead | DataFile::kMustExist)) return;
-    if (file.FindSection(section)) {
-        while (file.NextLine(true) && !file.EndOfSection()) {
-            char word[DataFile::kLineSize] = {};
-            FirstWord(file.GetCleanLine(), word, sizeof word);
-            if (word[0]) list->AddSorted(word);
-        }
-    }
-    file.Close();
-}
-
-// The numbers on the line of the section whose first word is exactly the
-// name; false when the file, the section or the line is missing.
-bool ReadValues(const char* section, const char* name, double* values, int32_t count) {
-    DataFile file;
-    if (!file.Open(GetTextureListPath(), DataFile::kRead | DataFile::kMustExist)) return false;
-    bool found = false;
-    if (file.FindSection(section)) {
-        while (!found && file.NextLine(true) && !file.EndOfSection()) {
-            char word[DataFile::kLineSize] = {};
-            FirstWord(file.GetCleanLine(), word, sizeof word);
-            if (std::strcmp(word, name) != 0) continue;
-            file.ReadKeyword(nullptr);
-            found = true;
-            for (int32_t i = 0; i < count; ++i) found = file.ReadDouble(values[i]) && found;
-        }
-    }
-    file.Close();
-    return found;
-}
-
 }  // namespace
 
 bool TextureEditor::PickColor(const Point& centre, Texture* texture) {
-    Picker picker(kColorPicker, centre);
+    Picker picker(TextureEditor::kColorPicker, centre);
     if (!picker.Made()) return false;
-    FillFromSection(picker.List(), "COLORS");
+    AddSectionWords(GetTextureListPath(), "COLORS", picker.List());
     while (const char* name = picker.Next()) {
         char chosen[DataFile::kLineSize];
         CopyText(chosen, name);
         double rgb[3] = {};
-        if (!ReadValues("COLORS", chosen, rgb, 3)) continue;
+        if (!ReadNamedValues(GetTextureListPath(), "COLORS", chosen, rgb, 3)) continue;
         Pigment* p = texture ? texture->GetPigment() : nullptr;
         if (Color* c = p ? p->GetCurrentColor() : nullptr) c->SetRGB(Vector(rgb[0], rgb[1], rgb[2]));
         break;
@@ -135,14 +104,14 @@ bool TextureEditor::PickColor(const Point& centre, Texture* texture) {
 }
 
 bool TextureEditor::PickIor(const Point& centre, Texture* texture) {
-    Picker picker(kIorPicker, centre);
+    Picker picker(TextureEditor::kIorPicker, centre);
     if (!picker.Made()) return false;
-    FillFromSection(picker.List(), "IOR VALUES");
+    AddSectionWords(GetTextureListPath(), "IOR VALUES", picker.List());
     while (const char* name = picker.Next()) {
         char chosen[DataFile::kLineSize];
         CopyText(chosen, name);
         double ior = 0;
-        if (!ReadValues("IOR VALUES", chosen, &ior, 1)) continue;
+        if (!ReadNamedValues(GetTextureListPath(), "IOR VALUES", chosen, &ior, 1)) continue;
         if (Finish* f = texture ? texture->GetFinish() : nullptr) f->SetIor(ior);
         break;
     }
@@ -151,7 +120,7 @@ bool TextureEditor::PickIor(const Point& centre, Texture* texture) {
 
 bool TextureEditor::PickLibraryTexture(const Point& centre, Texture** result) {
     *result = nullptr;
-    Picker picker(kLibraryPicker, centre);
+    Picker picker(TextureEditor::kLibraryPicker, centre);
     if (!picker.Made()) return false;
     picker.List()->SetShowTail(true);
     for (Texture* t = PredefinedTextures.GetFirst(); t; t = PredefinedTextures.GetNext(t)) {
