@@ -145,6 +145,8 @@ void TextureEditor::Command(int32_t id) {
         case kBarKind: DispatchBar(); break;
         default: break;
     }
+    // A command may have replaced or deleted the parts gathered before it.
+    GatherParts();
 }
 
 void TextureEditor::LoadSwatchPalette() {

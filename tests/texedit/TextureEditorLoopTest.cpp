@@ -265,3 +265,43 @@ TEST_F(LoopTest, LibraryTextureIsCopiedUnderAUniqueName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoopTest, CopyButtonCopiesOneEntrysColourToAnother) {
+    Texture* t = Pattern({{0, 0}, {0.5f, 0.5f}, {1, 1}}, 1);
+    editor->ShowTexture(t, true);
+    auto* bar = static_cast<ColorMapBar*>(B(1121));
+    RunScript(t, "wait 5\n");  // lays the bar out on the open dialog
+    const Rect from = bar->GetSwatch(2);
+    const Rect to = bar->GetSwatch(0);
+    const auto at = [](const Rect& r) { return std::to_string((r.x0 + r.x1) / 2) + " " + std::to_string((r.y0 + r.y1) / 2); };
+    RunScript(t, "wait 5\n" + ClickOn(1159) + "move " + at(from) + "\nclick\nwait 3\nmove " + at(to) +
+                     "\nclick\nwait 5\nkey F10\n");
+    EXPECT_FLOAT_EQ(MapOf(t).GetNth(1)->GetColor().GetRed(), 1.0f);
+    EXPECT_FLOAT_EQ(MapOf(t).GetNth(1)->GetPosition(), 0.0f);
+    EXPECT_EQ(t->GetPigment()->GetCurrentIndex(), 1);
+    EXPECT_FALSE(B(1159)->IsPressed());
+}
+
+TEST(TextureListFile, WordsSortedAndLinesFoundExactly) {
+    ScratchDir dir;
+    dir.Write("LIST.LST", "[COLORS]\nRed 1 0 0 ; red\nGold 0.8 0.5 0.2\ngold 0.1 0.1 0.1\nShort 1\n[IOR VALUES]\nWater 1.33\n");
+    ListButton list(1, Rect(0, 0, 100, 100));
+    const std::string path = dir.Dos("LIST.LST");
+    EXPECT_EQ(AddSectionWords(path.c_str(), "COLORS", &list), 4);
+    ASSERT_EQ(list.GetCount(), 4);
+    EXPECT_STREQ(list.GetItem(1)->GetText(), "Gold");
+    EXPECT_STREQ(list.GetItem(2)->GetText(), "Red");
+    EXPECT_STREQ(list.GetItem(4)->GetText(), "gold");
+    double rgb[3] = {};
+    ASSERT_TRUE(ReadNamedValues(path.c_str(), "COLORS", "Gold", rgb, 3));
+    EXPECT_DOUBLE_EQ(rgb[0], 0.8);
+    EXPECT_DOUBLE_EQ(rgb[2], 0.2);
+    EXPECT_FALSE(ReadNamedValues(path.c_str(), "COLORS", "Short", rgb, 3));
+    EXPECT_FALSE(ReadNamedValues(path.c_str(), "COLORS", "Water", rgb, 1));
+    EXPECT_FALSE(ReadNamedValues(dir.Dos("NONE.LST").c_str(), "COLORS", "Gold", rgb, 3));
+    EXPECT_EQ(AddSectionWords(path.c_str(), "MISSING", &list), 0);
+}
+
+}  // namespace

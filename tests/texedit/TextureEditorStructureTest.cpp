@@ -285,3 +285,30 @@ TEST_F(StructureTest, ChoosingFromTheTreeAndTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StructureTest, EveryPigmentAndNormalKind) {
+    Texture* t = AddScene(Plain("K"));
+    for (int k = 0; k <= Pigment::kImageMap; ++k) {
+        SCOPED_TRACE(k);
+        Do(t, 1100, "", k);
+        Pigment* p = t->GetPigment();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetKind(), k);
+        EXPECT_EQ(D().GetCombo(1100)->GetList()->GetSelectedKey(), k);
+        EXPECT_EQ(Shown(1121), p->GetClass() == Pigment::kPatternClass);
+        EXPECT_EQ(Shown(1164), p->GetClass() == Pigment::kImageMapClass);
+        EXPECT_EQ(Shown(1141), p->GetClass() != Pigment::kImageMapClass);
+        EXPECT_EQ(Shown(1115), k == Pigment::kMandel);
+    }
+    for (int n = 0; n <= Normal::kBumpMap; ++n) {
+        SCOPED_TRACE(n);
+        Do(t, 1201, "", n);
+        EXPECT_EQ(t->GetNormal()->GetKind(), n);
+        EXPECT_EQ(Shown(1204), n != Normal::kSmooth);
+        EXPECT_EQ(Shown(1221), n == Normal::kBumpMap);
+    }
+}
+
+}  // namespace
