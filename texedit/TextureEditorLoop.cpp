@@ -190,9 +190,8 @@ void TextureEditor::RedrawAll() {
         ScreenCanvas->CloseGraphics();
         const int32_t error = ScreenCanvas->SetMode(ActiveVesaMode);
         if (error != 0) {
-            WriteLog("GRAPHICS: Cannot re-initialize graphics [Mode:%d Error:%d]", static_cast<int>(ActiveVesaMode),
-                     static_cast<int>(error));
-            FatalExit(kExitGraphics, "GRAPHICS: Cannot re-initialize graphics");
+            FatalExit(kExitGraphics, "GRAPHICS: Cannot re-initialize graphics [Mode:%d Error:%d]",
+                      static_cast<int>(ActiveVesaMode), static_cast<int>(error));
         }
         ScreenMap = ScreenCanvas->GetPixelMap();
     }

@@ -240,6 +240,14 @@ TEST_F(StructureTest, InsideALayeredTextureNoTilesNorLayers) {
     EXPECT_EQ(stone->GetChild()->GetKind(), Texture::kMaterialMap);
     EXPECT_EQ(stone->GetChild()->GetChild(), layer);
     EXPECT_EQ(stone->GetChild()->GetOwner(), stone);
+    EXPECT_STREQ(layer->GetName(), "StoneL1M1");
+
+    // And back: the layer takes the material map's name and place.
+    Do(stone->GetChild(), 1004, "", Texture::kPlain);
+    EXPECT_EQ(stone->GetChild(), layer);
+    EXPECT_EQ(layer->GetOwner(), stone);
+    EXPECT_STREQ(layer->GetName(), "StoneL1");
+    EXPECT_EQ(editor->GetCurrentTexture(), layer);
 }
 
 TEST_F(StructureTest, PigmentAndNormalChangesGoThroughTheSpares) {
