@@ -132,7 +132,8 @@ void ColorMapBar::Draw() {
     c.RectangleXY(colorBand.x0 + 1, colorBand.y0 + 1, colorBand.x1 - 1, colorBand.y1 - 1);
     const int32_t width = ramp.Width() > 0 ? ramp.Width() : 1;
     for (int32_t x = ramp.x0; x <= ramp.x1; ++x) {
-        c.SetColor(static_cast<int32_t>(colorFirst + static_cast<double>(x - ramp.x0) * (colorLast - colorFirst) / width));
+        c.SetColor(
+            static_cast<int32_t>(colorFirst + static_cast<double>(x - ramp.x0) * (colorLast - colorFirst) / width));
         c.VLine(x, ramp.y0, ramp.y1);
     }
 

@@ -5,9 +5,7 @@
 #include "core/TextCopy.h"
 #include "ui/graphics/Canvas.h"
 
-int32_t FilterListEntry::SecondColumnOffset() {
-    return 2 + 4 * (ScreenCanvas ? ScreenCanvas->TextWidth("W") : 8) + 4;
-}
+int32_t FilterListEntry::SecondColumnOffset() { return 2 + 4 * (ScreenCanvas ? ScreenCanvas->TextWidth("W") : 8) + 4; }
 
 void FilterListEntry::Draw(const Rect& row, int32_t mode, const ListButton& list) {
     if (!ScreenCanvas) return;

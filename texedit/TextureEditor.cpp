@@ -40,8 +40,8 @@ struct ChoiceList {
 
 constexpr ChoiceItem kTextureKinds[] = {{"Normal", 0}, {"Layered", 1}, {"Tiled", 2}, {"Material map", 3}};
 constexpr ChoiceItem kPigmentKinds[] = {
-    {"Solid Color", 0}, {"Checker", 1},  {"Hexagon", 2},     {"Wood", 3},        {"Marble", 4},     {"Granite", 5},
-    {"Bozo", 6},        {"Spotted", 7},  {"Agate", 8},       {"Radial", 9},      {"Leopard", 10},   {"Onion", 11},
+    {"Solid Color", 0}, {"Checker", 1},     {"Hexagon", 2},     {"Wood", 3},        {"Marble", 4},    {"Granite", 5},
+    {"Bozo", 6},        {"Spotted", 7},     {"Agate", 8},       {"Radial", 9},      {"Leopard", 10},  {"Onion", 11},
     {"Mandel", 12},     {"Gradient X", 13}, {"Gradient Y", 14}, {"Gradient Z", 15}, {"Image Map", 16}};
 constexpr ChoiceItem kNormalKinds[] = {{"Smooth", 0}, {"Bumps", 1},    {"Dents", 2},  {"Ripples", 3},
                                        {"Waves", 4},  {"Wrinkles", 5}, {"BumpMap", 6}};
@@ -55,16 +55,19 @@ constexpr ChoiceItem kPreviewObjects[] = {{"Sphere", 1}, {"Cube", 2}, {"Cylinder
 constexpr ChoiceItem kBackgrounds[] = {{"Floor", 1}, {"Back Wall", 2}, {"Floor+Wall", 3}, {"None", 4}};
 constexpr ChoiceItem kFilterModes[] = {{"None", 1}, {"Single List", 2}, {"All", 3}};
 
-#define CHOICES(id, items) {id, items, static_cast<int32_t>(sizeof(items) / sizeof(items[0]))}
+template <size_t N>
+constexpr ChoiceList Choices(int32_t id, const ChoiceItem (&items)[N]) {
+    return {id, items, static_cast<int32_t>(N)};
+}
+
 constexpr ChoiceList kChoiceLists[] = {
-    CHOICES(1004, kTextureKinds),   CHOICES(1100, kPigmentKinds),   CHOICES(1201, kNormalKinds),
-    CHOICES(1321, kMetallic),       CHOICES(1311, kOnOff),          CHOICES(1224, kBumpUses),
-    CHOICES(1226, kProjections),    CHOICES(1228, kRepetitions),    CHOICES(1230, kInterpolations),
-    CHOICES(1165, kProjections),    CHOICES(1167, kRepetitions),    CHOICES(1169, kInterpolations),
-    CHOICES(1233, kProjections),    CHOICES(1235, kRepetitions),    CHOICES(1008, kPreviewObjects),
-    CHOICES(1009, kBackgrounds),    CHOICES(1217, kFilterModes),
+    Choices(1004, kTextureKinds), Choices(1100, kPigmentKinds), Choices(1201, kNormalKinds),
+    Choices(1321, kMetallic),     Choices(1311, kOnOff),        Choices(1224, kBumpUses),
+    Choices(1226, kProjections),  Choices(1228, kRepetitions),  Choices(1230, kInterpolations),
+    Choices(1165, kProjections),  Choices(1167, kRepetitions),  Choices(1169, kInterpolations),
+    Choices(1233, kProjections),  Choices(1235, kRepetitions),  Choices(1008, kPreviewObjects),
+    Choices(1009, kBackgrounds),  Choices(1217, kFilterModes),
 };
-#undef CHOICES
 
 constexpr int32_t kLabelIds[] = {1102, 1104, 1106, 1108, 1110, 1112, 1140, 1142, 1144, 1146,
                                  1148, 1150, 1152, 1203, 1205, 1207, 1209, 1211, 1213, 1215,
@@ -305,7 +308,8 @@ void TextureEditor::MakeLabels() {
     for (int32_t id : kLabelIds) {
         Button* old = dialog->FindButton(id);
         if (!old) continue;
-        LabelButton* label = new (std::nothrow) LabelButton(id, old->GetRect(), old->GetText(), LabelButton::kTextLabel);
+        LabelButton* label =
+            new (std::nothrow) LabelButton(id, old->GetRect(), old->GetText(), LabelButton::kTextLabel);
         if (!label) continue;
         dialog->RemoveButton(old);
         dialog->AddButton(label, false);

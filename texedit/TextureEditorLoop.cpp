@@ -121,8 +121,12 @@ void TextureEditor::Command(int32_t id) {
     if (!b) return;
     GatherParts();
     switch (b->GetType()) {
-        case kTextButtonKind: DispatchText(id); break;
-        case kEditButtonKind: DispatchEdit(static_cast<EditButton*>(b)); break;
+        case kTextButtonKind:
+            DispatchText(id);
+            break;
+        case kEditButtonKind:
+            DispatchEdit(static_cast<EditButton*>(b));
+            break;
         case kSwitchButtonKind: {
             int32_t index = 0;
             if (id == 1127 || id == 1128) index = 1;
@@ -139,11 +143,20 @@ void TextureEditor::Command(int32_t id) {
             colorChanged = 1;
             break;
         }
-        case kSliderButtonKind: DispatchSlider(id); break;
-        case kListButtonKind: DispatchList(id); break;
-        case kComboButtonKind: DispatchCombo(id); break;
-        case kBarKind: DispatchBar(); break;
-        default: break;
+        case kSliderButtonKind:
+            DispatchSlider(id);
+            break;
+        case kListButtonKind:
+            DispatchList(id);
+            break;
+        case kComboButtonKind:
+            DispatchCombo(id);
+            break;
+        case kBarKind:
+            DispatchBar();
+            break;
+        default:
+            break;
     }
     // A command may have replaced or deleted the parts gathered before it.
     GatherParts();
@@ -158,7 +171,9 @@ void TextureEditor::LoadSwatchPalette() {
         }
         Color* colours[3] = {};
         switch (pigment->GetClass()) {
-            case Pigment::kSolidClass: colours[0] = &static_cast<SolidPigment*>(pigment)->GetColor(); break;
+            case Pigment::kSolidClass:
+                colours[0] = &static_cast<SolidPigment*>(pigment)->GetColor();
+                break;
             case Pigment::kCheckerClass:
                 colours[0] = &static_cast<CheckerPigment*>(pigment)->GetColor1();
                 colours[1] = &static_cast<CheckerPigment*>(pigment)->GetColor2();
@@ -168,7 +183,8 @@ void TextureEditor::LoadSwatchPalette() {
                 colours[1] = &static_cast<HexagonPigment*>(pigment)->GetColor2();
                 colours[2] = &static_cast<HexagonPigment*>(pigment)->GetColor3();
                 break;
-            default: break;
+            default:
+                break;
         }
         for (int32_t i = 0; i < 3; ++i) {
             if (!colours[i]) continue;
@@ -219,16 +235,36 @@ void TextureEditor::DispatchText(int32_t id) {
     PatternPigment* pattern = pigment ? pigment->AsPattern() : nullptr;
     auto* bar = static_cast<ColorMapBar*>(dialog->GetButton(1121));
     switch (id) {
-        case 1003: Rename(); return;
-        case 1501: AddChild(); return;
-        case 1502: RemoveCurrent(); return;
-        case 1505: NewTexture(); return;
-        case 1506: TakeLibraryTexture(); return;
-        case 1508: MoveUp(); return;
-        case 1509: DeleteTexture(); return;
-        case 1511: PurgeTextures(); return;
-        case 1512: CopyTexture(); return;
-        case 1600: done = 1; return;
+        case 1003:
+            Rename();
+            return;
+        case 1501:
+            AddChild();
+            return;
+        case 1502:
+            RemoveCurrent();
+            return;
+        case 1505:
+            NewTexture();
+            return;
+        case 1506:
+            TakeLibraryTexture();
+            return;
+        case 1508:
+            MoveUp();
+            return;
+        case 1509:
+            DeleteTexture();
+            return;
+        case 1511:
+            PurgeTextures();
+            return;
+        case 1512:
+            CopyTexture();
+            return;
+        case 1600:
+            done = 1;
+            return;
         case 1601:
             if (renderPreview) {
                 renderPreview(*this);
@@ -245,8 +281,7 @@ void TextureEditor::DispatchText(int32_t id) {
             RGBF mean = e0->GetColor();
             mean += e1->GetColor();
             mean *= 0.5f;
-            auto* entry = new (std::nothrow)
-                ColorMapEntry(mean, (e0->GetPosition() + e1->GetPosition()) / 2.0f);
+            auto* entry = new (std::nothrow) ColorMapEntry(mean, (e0->GetPosition() + e1->GetPosition()) / 2.0f);
             if (!entry) return;
             if (!map.InsertAfter(entry, e0)) {
                 delete entry;
@@ -367,7 +402,8 @@ void TextureEditor::DispatchText(int32_t id) {
             if (!ParseDouble(text, value)) return;
             auto* filter = new (std::nothrow) ImageFilter(index, static_cast<float>(value));
             if (!filter) return;
-            const bool linked = before ? filters.InsertAfter(filter, before) != nullptr : filters.Prepend(filter) != nullptr;
+            const bool linked =
+                before ? filters.InsertAfter(filter, before) != nullptr : filters.Prepend(filter) != nullptr;
             if (!linked) delete filter;
             FillImageMapValues(imageMap);
             return;
@@ -393,7 +429,9 @@ void TextureEditor::DispatchText(int32_t id) {
             }
             FillImageMapValues(imageMap);
             return;
-        default: WriteLog("TEXT: %d not handled.", id); return;
+        default:
+            WriteLog("TEXT: %d not handled.", id);
+            return;
     }
 }
 
@@ -418,12 +456,24 @@ bool TextureEditor::StoreEdit(int32_t id, const char* text) {
         if (!pigmentTurbulence) return true;
         if (number) {
             switch (id) {
-                case 1103: pigmentTurbulence->SetTurbulence(v); break;
-                case 1105: pigmentTurbulence->SetOmega(v); break;
-                case 1107: pigmentTurbulence->SetFrequency(v); break;
-                case 1109: pigmentTurbulence->SetOctaves(static_cast<int32_t>(v)); break;
-                case 1111: pigmentTurbulence->SetLambda(v); break;
-                default: pigmentTurbulence->SetPhase(v); break;
+                case 1103:
+                    pigmentTurbulence->SetTurbulence(v);
+                    break;
+                case 1105:
+                    pigmentTurbulence->SetOmega(v);
+                    break;
+                case 1107:
+                    pigmentTurbulence->SetFrequency(v);
+                    break;
+                case 1109:
+                    pigmentTurbulence->SetOctaves(static_cast<int32_t>(v));
+                    break;
+                case 1111:
+                    pigmentTurbulence->SetLambda(v);
+                    break;
+                default:
+                    pigmentTurbulence->SetPhase(v);
+                    break;
             }
         }
         if (id == 1103) ShowPigmentTurbulence(false, current);
@@ -543,7 +593,8 @@ bool TextureEditor::StoreEdit(int32_t id, const char* text) {
             if (number) finish->SetCrand(v);
             FillFinishValues(finish);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -554,14 +605,30 @@ void TextureEditor::DispatchSlider(int32_t id) {
         Color* c = pigment ? pigment->GetCurrentColor() : nullptr;
         if (!c) return;
         switch (id) {
-            case 1141: c->SetRed(v); break;
-            case 1143: c->SetGreen(v); break;
-            case 1145: c->SetBlue(v); break;
-            case 1153: c->SetFilter(v); break;
-            case 1147: c->SetHue(v / 360.0); break;
-            case 1149: c->SetSaturation(v / 100.0); break;
-            case 1151: c->SetLightness(v / 100.0); break;
-            default: WriteLog("SLIDER: %d not handled.", id); return;
+            case 1141:
+                c->SetRed(v);
+                break;
+            case 1143:
+                c->SetGreen(v);
+                break;
+            case 1145:
+                c->SetBlue(v);
+                break;
+            case 1153:
+                c->SetFilter(v);
+                break;
+            case 1147:
+                c->SetHue(v / 360.0);
+                break;
+            case 1149:
+                c->SetSaturation(v / 100.0);
+                break;
+            case 1151:
+                c->SetLightness(v / 100.0);
+                break;
+            default:
+                WriteLog("SLIDER: %d not handled.", id);
+                return;
         }
         colorChanged = 1;
         FillColorSliders(pigment);
@@ -570,23 +637,47 @@ void TextureEditor::DispatchSlider(int32_t id) {
     }
     if (!finish) return;
     switch (id) {
-        case 1302: finish->SetDiffuse(v); break;
-        case 1304: finish->SetAmbient(v); break;
-        case 1306: finish->SetPhong(v); break;
-        case 1308: finish->SetPhongSize(v); break;
-        case 1310: finish->SetReflection(v); break;
-        case 1314: finish->SetIor(v); break;
-        case 1316: finish->SetSpecular(v); break;
-        case 1318: finish->SetRoughness(v); break;
-        case 1320: finish->SetBrilliance(v); break;
-        default: WriteLog("SLIDER: %d not handled.", id); break;
+        case 1302:
+            finish->SetDiffuse(v);
+            break;
+        case 1304:
+            finish->SetAmbient(v);
+            break;
+        case 1306:
+            finish->SetPhong(v);
+            break;
+        case 1308:
+            finish->SetPhongSize(v);
+            break;
+        case 1310:
+            finish->SetReflection(v);
+            break;
+        case 1314:
+            finish->SetIor(v);
+            break;
+        case 1316:
+            finish->SetSpecular(v);
+            break;
+        case 1318:
+            finish->SetRoughness(v);
+            break;
+        case 1320:
+            finish->SetBrilliance(v);
+            break;
+        default:
+            WriteLog("SLIDER: %d not handled.", id);
+            break;
     }
 }
 
 void TextureEditor::DispatchList(int32_t id) {
     switch (id) {
-        case 1520: ChooseFromTree(); return;
-        case 1521: ChooseFromList(); return;
+        case 1520:
+            ChooseFromTree();
+            return;
+        case 1521:
+            ChooseFromList();
+            return;
         case 1162: {
             ListButton* list = dialog->GetList(1162);
             const bool selected = list->GetItem(list->SelectedIndex()) != nullptr;
@@ -601,7 +692,9 @@ void TextureEditor::DispatchList(int32_t id) {
             }
             return;
         }
-        default: WriteLog("LIST: %d not handled.", id); return;
+        default:
+            WriteLog("LIST: %d not handled.", id);
+            return;
     }
 }
 
@@ -678,7 +771,9 @@ void TextureEditor::DispatchCombo(int32_t id) {
             if (id == 1321) finish->SetMetallic(key != 0);
             FillFinishValues(finish);
             return;
-        default: WriteLog("COMBO: %d not handled.", id); return;
+        default:
+            WriteLog("COMBO: %d not handled.", id);
+            return;
     }
 }
 

@@ -186,13 +186,15 @@ void TextureEditor::AddTreeEntries(char* buffer, int32_t depth, ListButton* list
     std::snprintf(buffer, 512, "%*c%s", 2 * depth, ' ', texture->GetName());
     list->Append(buffer, texture->GetSerial());
     switch (texture->GetKind()) {
-        case Texture::kPlain: break;
+        case Texture::kPlain:
+            break;
         case Texture::kTiled:
             AddTreeEntries(buffer, depth + 1, list, texture->GetChild());
             AddTreeEntries(buffer, depth + 1, list, texture->GetTile2());
             break;
         default:
-            for (Texture* c = texture->GetChild(); c; c = c->GetNextSibling()) AddTreeEntries(buffer, depth + 1, list, c);
+            for (Texture* c = texture->GetChild(); c; c = c->GetNextSibling())
+                AddTreeEntries(buffer, depth + 1, list, c);
             break;
     }
 }
@@ -214,8 +216,8 @@ Texture* TextureEditor::FindBySerial(int32_t serial, Texture* texture) {
 
 void TextureEditor::ShowBodyPages(bool hide, Texture* texture) {
     Dialog& d = *dialog;
-    SetGroup(d, {1300, 1099, 1200, 1302, 1304, 1306, 1308, 1310, 1314, 1316, 1318, 1320, 1324, 1321, 1301, 1303,
-                 1305, 1307, 1309, 1313, 1325, 1315, 1317, 1319, 1323, 1322, 1326, 1311},
+    SetGroup(d, {1300, 1099, 1200, 1302, 1304, 1306, 1308, 1310, 1314, 1316, 1318, 1320, 1324, 1321,
+                 1301, 1303, 1305, 1307, 1309, 1313, 1325, 1315, 1317, 1319, 1323, 1322, 1326, 1311},
              hide);
     SetRange(d, 1180, 1185, hide);
     SetGroup(d, {1100, 1101}, hide);
@@ -250,11 +252,21 @@ void TextureEditor::ShowPigmentPage(Texture* texture) {
     if (cls == Pigment::kPatternClass || cls == Pigment::kImageMapClass) ShowColorSwatches(true, 0);
     ShowPigmentTurbulence(cls == Pigment::kSolidClass, texture);
     switch (cls) {
-        case Pigment::kSolidClass: ShowColorSwatches(false, 1); break;
-        case Pigment::kCheckerClass: ShowColorSwatches(false, 2); break;
-        case Pigment::kHexagonClass: ShowColorSwatches(false, 3); break;
-        case Pigment::kPatternClass: ShowColorMapPage(false, p->AsPattern()); break;
-        default: ShowImageMapPage(false, static_cast<ImageMapPigment*>(p)); break;
+        case Pigment::kSolidClass:
+            ShowColorSwatches(false, 1);
+            break;
+        case Pigment::kCheckerClass:
+            ShowColorSwatches(false, 2);
+            break;
+        case Pigment::kHexagonClass:
+            ShowColorSwatches(false, 3);
+            break;
+        case Pigment::kPatternClass:
+            ShowColorMapPage(false, p->AsPattern());
+            break;
+        default:
+            ShowImageMapPage(false, static_cast<ImageMapPigment*>(p));
+            break;
     }
     ShowColorSliders(cls == Pigment::kImageMapClass);
 }
@@ -369,8 +381,8 @@ void TextureEditor::ShowBumpMapPage(bool hide) {
 
 void TextureEditor::ShowFinishPage(Texture* texture) {
     if (!texture) return;
-    const bool hide = (texture->GetKind() == Texture::kPlain && texture->GetNextSibling()) ||
-                      texture->GetKind() == Texture::kLayered;
+    const bool hide =
+        (texture->GetKind() == Texture::kPlain && texture->GetNextSibling()) || texture->GetKind() == Texture::kLayered;
     SetGroup(*dialog, {1311, 1326, 1313, 1325, 1314}, hide);
 }
 
@@ -509,7 +521,9 @@ void TextureEditor::FillNormalValues(Normal* n) {
     switch (n->GetKind()) {
         case Normal::kBumps:
         case Normal::kDents:
-        case Normal::kWrinkles: FillNormalTurbulence(n); break;
+        case Normal::kWrinkles:
+            FillNormalTurbulence(n);
+            break;
         case Normal::kRipples:
         case Normal::kWaves:
             FillWaveValues(n);
@@ -519,7 +533,8 @@ void TextureEditor::FillNormalValues(Normal* n) {
             FillBumpMapValues(static_cast<BumpMapNormal*>(n));
             FillNormalTurbulence(n);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

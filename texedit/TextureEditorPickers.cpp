@@ -27,7 +27,9 @@ const PickerShape kLibraryPicker = {5, 6, 10, Rect(5, 2, 95, 98)};
 const PickerShape kIorPicker = {10, 2, 10, Rect(4, 3, 96, 97)};
 
 const PickerShape& ShapeOf(int32_t which) {
-    return which == TextureEditor::kLibraryPicker ? kLibraryPicker : which == TextureEditor::kIorPicker ? kIorPicker : kColorPicker;
+    return which == TextureEditor::kLibraryPicker ? kLibraryPicker
+           : which == TextureEditor::kIorPicker   ? kIorPicker
+                                                  : kColorPicker;
 }
 
 }  // namespace

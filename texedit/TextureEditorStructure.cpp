@@ -36,7 +36,7 @@ bool NameFree(const char* name) { return IsNameFree(name) && !SceneTextures.Find
 // A single plain copy of the node when it is plain, else a new plain node.
 Texture* PlainFrom(const Texture* source, Texture* owner) {
     Texture* made = source && source->GetKind() == Texture::kPlain ? source->CopySingle()
-                                                                    : new (std::nothrow) Texture(Texture::kPlain, owner);
+                                                                   : new (std::nothrow) Texture(Texture::kPlain, owner);
     if (made) {
         made->SetOwner(owner);
         made->SetNextSibling(nullptr);
@@ -118,8 +118,8 @@ void TextureEditor::DeleteTexture() {
     const int users = CountTextureUsers(top);
     if (users > 0) {
         char text[160];
-        std::snprintf(text, sizeof text, "CANNOT DELETE TEXTURE\n'%s', SINCE IT IS\nUSED BY %d OBJECTS.", top->GetName(),
-                      users);
+        std::snprintf(text, sizeof text, "CANNOT DELETE TEXTURE\n'%s', SINCE IT IS\nUSED BY %d OBJECTS.",
+                      top->GetName(), users);
         ErrorBox(text);
         return;
     }
@@ -256,11 +256,21 @@ void TextureEditor::ChooseFromList() {
 void TextureEditor::StashPigment(Pigment* old) {
     Pigment** spare = nullptr;
     switch (old->GetClass()) {
-        case Pigment::kSolidClass: spare = &spareSolid; break;
-        case Pigment::kCheckerClass: spare = &spareChecker; break;
-        case Pigment::kHexagonClass: spare = &spareHexagon; break;
-        case Pigment::kPatternClass: spare = &sparePattern; break;
-        default: spare = &spareImageMap; break;
+        case Pigment::kSolidClass:
+            spare = &spareSolid;
+            break;
+        case Pigment::kCheckerClass:
+            spare = &spareChecker;
+            break;
+        case Pigment::kHexagonClass:
+            spare = &spareHexagon;
+            break;
+        case Pigment::kPatternClass:
+            spare = &sparePattern;
+            break;
+        default:
+            spare = &spareImageMap;
+            break;
     }
     if (Pigment* copy = old->Copy()) {
         delete *spare;
@@ -344,7 +354,8 @@ void TextureEditor::WrapPlain(uint8_t kind) {
     plain->SetOwner(wrapper);
     plain->SetNextSibling(nullptr);
     wrapper->SetChild(plain);
-    if (kind == Texture::kMaterialMap) wrapper->SetMaterialMapInfo(new (std::nothrow) MaterialMapInfo(*spareMaterialMap));
+    if (kind == Texture::kMaterialMap)
+        wrapper->SetMaterialMapInfo(new (std::nothrow) MaterialMapInfo(*spareMaterialMap));
     ReplaceTextureInObjects(plain, wrapper);
     current = wrapper;
 }
@@ -383,7 +394,8 @@ void TextureEditor::ConvertTexture(int32_t kind) {
         if (kind == Texture::kPlain) {
             if (!first || first->GetNextSibling()) {
                 NoticeBox(
-                    "CANNOT CONVERT TEXTURES\nWITH MORE THAN 1 LAYER\nTO NORMAL TEXTURES.\nDELETE THE LAYERS YOU\nDO NOT "
+                    "CANNOT CONVERT TEXTURES\nWITH MORE THAN 1 LAYER\nTO NORMAL TEXTURES.\nDELETE THE LAYERS YOU\nDO "
+                    "NOT "
                     "NEED.");
             } else if (first->GetKind() == Texture::kPlain) {
                 if (from == Texture::kMaterialMap && current->GetMaterialMapInfo()) {

@@ -1,10 +1,10 @@
 #include <string>
 
 #include "scene/texture/ColorMap.h"
+#include "tests/ui/WidgetTestSupport.h"
 #include "texedit/ColorMapBar.h"
 #include "texedit/ColorSwatch.h"
 #include "texedit/FilterListEntry.h"
-#include "tests/ui/WidgetTestSupport.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Dialog.h"
@@ -89,8 +89,8 @@ TEST_F(ColorMapBarTest, InnerEntryDragsBetweenItsNeighboursOnly) {
     const Point first = MidOf(bar->GetMarker(0));
     Button* fired = nullptr;
     WithScript("move " + At(marker) + "\ndown\nwait 2\nmove " + At(Point(marker.x + 300, marker.y)) +
-                   "\nwait 2\nup\nwait 2\nmove " + At(first) + "\ndown\nwait 2\nmove " + At(Point(first.x + 40, first.y)) +
-                   "\nwait 2\nup\nwait 2\n",
+                   "\nwait 2\nup\nwait 2\nmove " + At(first) + "\ndown\nwait 2\nmove " +
+                   At(Point(first.x + 40, first.y)) + "\nwait 2\nup\nwait 2\n",
                [&] {
                    for (int i = 0; i < 200 && !fired; ++i) dialog->Poll(&fired);
                    Button* second = nullptr;
@@ -121,7 +121,8 @@ TEST_F(ColorMapBarTest, CopyColourSourceThenTarget) {
     const std::string from = At(MidOf(bar->GetSwatch(0)));
     const std::string to = At(MidOf(bar->GetSwatch(2)));
     bool copied = false;
-    WithScript("move " + from + "\nclick\nwait 2\nmove " + to + "\nclick\nwait 2\n", [&] { copied = bar->CopyEntryColor(); });
+    WithScript("move " + from + "\nclick\nwait 2\nmove " + to + "\nclick\nwait 2\n",
+               [&] { copied = bar->CopyEntryColor(); });
     EXPECT_TRUE(copied);
     EXPECT_FLOAT_EQ(map.GetNth(3)->GetColor().GetRed(), 0.0f);
     EXPECT_FLOAT_EQ(map.GetNth(3)->GetColor().GetFilter(), 0.0f);

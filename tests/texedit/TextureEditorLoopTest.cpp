@@ -26,7 +26,8 @@ protected:
         Texture* t = AddScene(Plain("Map", Pigment::kMarble));
         PatternPigment* p = t->GetPigment()->AsPattern();
         p->GetColorMap().Clear();
-        for (auto [position, grey] : entries) p->GetColorMap().Append(new ColorMapEntry(RGBF(grey, grey, grey, 0), position));
+        for (auto [position, grey] : entries)
+            p->GetColorMap().Append(new ColorMapEntry(RGBF(grey, grey, grey, 0), position));
         p->SetCurrentIndex(current);
         return t;
     }
@@ -120,7 +121,8 @@ TEST_F(LoopTest, PositionKeptWithinItsNeighbours) {
 
 TEST_F(LoopTest, TabChainsThroughTheTransform) {
     Texture* t = AddScene(Plain("Wood"));
-    RunScript(t, "wait 5\n" + ClickOn(1186) + "type 2\nkey Tab\nwait 3\ntype 3\nkey Tab\nwait 3\ntype 4\nkey Enter\nwait 5\nkey F10\n");
+    RunScript(t, "wait 5\n" + ClickOn(1186) +
+                     "type 2\nkey Tab\nwait 3\ntype 3\nkey Tab\nwait 3\ntype 4\nkey Enter\nwait 5\nkey F10\n");
     const Vector& s = t->GetPigment()->GetScale();
     EXPECT_DOUBLE_EQ(s.x, 2);
     EXPECT_DOUBLE_EQ(s.y, 3);
@@ -224,7 +226,8 @@ TEST_F(LoopTest, PickersOnTheShippedList) {
     }
     list->SetFirstVisible(list->GetCount());
     const Rect row = list->RowRect(water);
-    script += "move " + std::to_string(row.x0 + 4) + " " + std::to_string((row.y0 + row.y1) / 2) + "\nclick\nwait 5\nkey F10\n";
+    script += "move " + std::to_string(row.x0 + 4) + " " + std::to_string((row.y0 + row.y1) / 2) +
+              "\nclick\nwait 5\nkey F10\n";
     RunScript(t, script);
     EXPECT_FLOAT_EQ(t->GetFinish()->GetIor(), 1.33f);
 
@@ -275,7 +278,9 @@ TEST_F(LoopTest, CopyButtonCopiesOneEntrysColourToAnother) {
     RunScript(t, "wait 5\n");  // lays the bar out on the open dialog
     const Rect from = bar->GetSwatch(2);
     const Rect to = bar->GetSwatch(0);
-    const auto at = [](const Rect& r) { return std::to_string((r.x0 + r.x1) / 2) + " " + std::to_string((r.y0 + r.y1) / 2); };
+    const auto at = [](const Rect& r) {
+        return std::to_string((r.x0 + r.x1) / 2) + " " + std::to_string((r.y0 + r.y1) / 2);
+    };
     RunScript(t, "wait 5\n" + ClickOn(1159) + "move " + at(from) + "\nclick\nwait 3\nmove " + at(to) +
                      "\nclick\nwait 5\nkey F10\n");
     EXPECT_FLOAT_EQ(MapOf(t).GetNth(1)->GetColor().GetRed(), 1.0f);
@@ -286,7 +291,8 @@ TEST_F(LoopTest, CopyButtonCopiesOneEntrysColourToAnother) {
 
 TEST(TextureListFile, WordsSortedAndLinesFoundExactly) {
     ScratchDir dir;
-    dir.Write("LIST.LST", "[COLORS]\nRed 1 0 0 ; red\nGold 0.8 0.5 0.2\ngold 0.1 0.1 0.1\nShort 1\n[IOR VALUES]\nWater 1.33\n");
+    dir.Write("LIST.LST",
+              "[COLORS]\nRed 1 0 0 ; red\nGold 0.8 0.5 0.2\ngold 0.1 0.1 0.1\nShort 1\n[IOR VALUES]\nWater 1.33\n");
     ListButton list(1, Rect(0, 0, 100, 100));
     const std::string path = dir.Dos("LIST.LST");
     EXPECT_EQ(AddSectionWords(path.c_str(), "COLORS", &list), 4);

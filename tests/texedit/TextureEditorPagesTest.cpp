@@ -36,81 +36,146 @@ PatternPigment* MapOf(Texture* t, int entries) {
 
 const std::vector<PageRule>& Rules() {
     static const std::vector<PageRule> rules = {
-        {"plain top level", [](Texture** s) { return *s = Plain("Wood"); }, {1003, 1601, 1509, 1512, 1004, 1521},
-         {1501, 1502, 1508}, {1100, 1201, 1302, 1311, 1141, 1128, 1127}, {1114, 1121, 1126, 1131, 1162, 1102}},
+        {"plain top level",
+         [](Texture** s) { return *s = Plain("Wood"); },
+         {1003, 1601, 1509, 1512, 1004, 1521},
+         {1501, 1502, 1508},
+         {1100, 1201, 1302, 1311, 1141, 1128, 1127},
+         {1114, 1121, 1126, 1131, 1162, 1102}},
         {"layered, second layer shown",
          [](Texture** s) {
              Texture* t = Node(Texture::kLayered, "Stone", {Plain("A"), Plain("B")});
              *s = t->GetChild()->GetNextSibling();
              return t;
          },
-         {1502, 1508}, {1501}, {1100, 1311, 1314, 1325}, {}},
+         {1502, 1508},
+         {1501},
+         {1100, 1311, 1314, 1325},
+         {}},
         {"layered, first layer shown",
          [](Texture** s) {
              Texture* t = Node(Texture::kLayered, "Stone", {Plain("A"), Plain("B")});
              *s = t->GetChild();
              return t;
          },
-         {1502}, {1508}, {1100}, {1311, 1326}},
-        {"layered itself", [](Texture** s) { return *s = Node(Texture::kLayered, "Stone", {Plain("A")}); }, {1501}, {1502, 1508},
-         {}, {1100, 1300, 1201, 1114, 1311}},
-        {"material map itself", [](Texture** s) { return *s = Node(Texture::kMaterialMap, "Map", {Plain("M")}); }, {1501}, {},
-         {1114, 1223, 1233, 1235}, {1100, 1300}},
-        {"tiled with its first tile", [](Texture** s) { return *s = Tiled("T", Plain("T1"), nullptr); }, {1501}, {1502, 1508}, {},
+         {1502},
+         {1508},
+         {1100},
+         {1311, 1326}},
+        {"layered itself",
+         [](Texture** s) { return *s = Node(Texture::kLayered, "Stone", {Plain("A")}); },
+         {1501},
+         {1502, 1508},
+         {},
+         {1100, 1300, 1201, 1114, 1311}},
+        {"material map itself",
+         [](Texture** s) { return *s = Node(Texture::kMaterialMap, "Map", {Plain("M")}); },
+         {1501},
+         {},
+         {1114, 1223, 1233, 1235},
+         {1100, 1300}},
+        {"tiled with its first tile",
+         [](Texture** s) { return *s = Tiled("T", Plain("T1"), nullptr); },
+         {1501},
+         {1502, 1508},
+         {},
          {1100}},
-        {"tiled with both tiles", [](Texture** s) { return *s = Tiled("T", Plain("T1"), Plain("T2")); }, {}, {1501}, {}, {1100}},
+        {"tiled with both tiles",
+         [](Texture** s) { return *s = Tiled("T", Plain("T1"), Plain("T2")); },
+         {},
+         {1501},
+         {},
+         {1100}},
         {"first tile of two",
          [](Texture** s) {
              Texture* t = Tiled("T", Plain("T1"), Plain("T2"));
              *s = t->GetChild();
              return t;
          },
-         {1502}, {1508}, {1100}, {}},
+         {1502},
+         {1508},
+         {1100},
+         {}},
         {"second tile of two",
          [](Texture** s) {
              Texture* t = Tiled("T", Plain("T1"), Plain("T2"));
              *s = t->GetTile2();
              return t;
          },
-         {1502, 1508}, {}, {1311}, {}},
-        {"checker without turbulence", [](Texture** s) { return *s = Plain("C", Pigment::kChecker); }, {}, {},
-         {1102, 1103, 1106, 1107, 1112, 1113, 1128, 1126, 1129}, {1104, 1105, 1108, 1109, 1110, 1111, 1131}},
+         {1502, 1508},
+         {},
+         {1311},
+         {}},
+        {"checker without turbulence",
+         [](Texture** s) { return *s = Plain("C", Pigment::kChecker); },
+         {},
+         {},
+         {1102, 1103, 1106, 1107, 1112, 1113, 1128, 1126, 1129},
+         {1104, 1105, 1108, 1109, 1110, 1111, 1131}},
         {"hexagon with turbulence",
          [](Texture** s) {
              return *s = WithPigment(Plain("H", Pigment::kHexagon),
                                      [](Pigment* p) { p->GetTurbulenceParams().SetTurbulence(0.3); });
          },
-         {}, {}, {1104, 1105, 1108, 1109, 1110, 1111, 1131, 1132}, {1121}},
-        {"mandel", [](Texture** s) { return *s = Plain("M", Pigment::kMandel); }, {}, {},
-         {1115, 1121, 1156, 1141, 1102}, {1128, 1162}},
-        {"marble of two entries", [](Texture** s) { return *s = Plain("M", Pigment::kMarble); }, {1156}, {1157, 1116},
-         {1121, 1116}, {1115, 1128}},
+         {},
+         {},
+         {1104, 1105, 1108, 1109, 1110, 1111, 1131, 1132},
+         {1121}},
+        {"mandel",
+         [](Texture** s) { return *s = Plain("M", Pigment::kMandel); },
+         {},
+         {},
+         {1115, 1121, 1156, 1141, 1102},
+         {1128, 1162}},
+        {"marble of two entries",
+         [](Texture** s) { return *s = Plain("M", Pigment::kMarble); },
+         {1156},
+         {1157, 1116},
+         {1121, 1116},
+         {1115, 1128}},
         {"three entries, inner current",
          [](Texture** s) {
              Texture* t = Plain("M", Pigment::kMarble);
              MapOf(t, 3)->SetCurrentIndex(2);
              return *s = t;
          },
-         {1157, 1116, 1156}, {}, {}, {}},
-        {"24 entries", [](Texture** s) {
+         {1157, 1116, 1156},
+         {},
+         {},
+         {}},
+        {"24 entries",
+         [](Texture** s) {
              Texture* t = Plain("M", Pigment::kMarble);
              MapOf(t, 24);
              return *s = t;
          },
-         {}, {1156}, {}, {}},
+         {},
+         {1156},
+         {},
+         {}},
         {"image map, single empty list",
          [](Texture** s) {
              return *s = WithPigment(Plain("I", Pigment::kImageMap),
                                      [](Pigment* p) { static_cast<ImageMapPigment*>(p)->SetUseFilter(true); });
          },
-         {1171}, {1173, 1174, 1219}, {1162, 1171, 1164, 1217, 1102}, {1175, 1225, 1141, 1128, 1121}},
+         {1171},
+         {1173, 1174, 1219},
+         {1162, 1171, 1164, 1217, 1102},
+         {1175, 1225, 1141, 1128, 1121}},
         {"image map, filter for all",
          [](Texture** s) {
              return *s = WithPigment(Plain("I", Pigment::kImageMap),
                                      [](Pigment* p) { static_cast<ImageMapPigment*>(p)->SetFilterAllValue(0.5f); });
          },
-         {}, {}, {1175, 1225}, {1162, 1171}},
-        {"image map without filter", [](Texture** s) { return *s = Plain("I", Pigment::kImageMap); }, {}, {}, {1163, 1169},
+         {},
+         {},
+         {1175, 1225},
+         {1162, 1171}},
+        {"image map without filter",
+         [](Texture** s) { return *s = Plain("I", Pigment::kImageMap); },
+         {},
+         {},
+         {1163, 1169},
          {1162, 1175}},
     };
     return rules;
@@ -170,7 +235,8 @@ TEST_F(EditorTest, NoTextureDisablesEditingAndKeepsTheListWhenThereAreTextures) 
     EXPECT_TRUE(Enabled(1511));
     EXPECT_EQ(D().GetList(1521)->GetCount(), 2);
     EXPECT_EQ(D().GetList(1521)->GetItem(D().GetList(1521)->SelectedIndex()), nullptr);
-    for (int id : {1502, 1501, 1508, 1003, 1601, 1007, 1008, 1009, 1509, 1512, 1520, 1004}) EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {1502, 1501, 1508, 1003, 1601, 1007, 1008, 1009, 1509, 1512, 1520, 1004})
+        EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_FALSE(Shown(1100));
     EXPECT_FALSE(Shown(1114));
 }

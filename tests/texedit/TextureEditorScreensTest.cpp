@@ -41,7 +41,8 @@ std::vector<Shape> Shapes() {
 }
 
 Texture* Make(const Shape& s) {
-    if (s.textureKind == Texture::kLayered) return Node(Texture::kLayered, "Stone", {Plain("StoneL1"), Plain("StoneL2")});
+    if (s.textureKind == Texture::kLayered)
+        return Node(Texture::kLayered, "Stone", {Plain("StoneL1"), Plain("StoneL2")});
     if (s.textureKind == Texture::kTiled) return Tiled("Tiles", Plain("TilesT1"), Plain("TilesT2"));
     if (s.textureKind == Texture::kMaterialMap) return Node(Texture::kMaterialMap, "Map", {Plain("MapM1")});
     Texture* t = Plain("Shape", static_cast<uint8_t>(s.pigmentKind));

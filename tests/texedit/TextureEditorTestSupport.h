@@ -14,9 +14,9 @@
 #include "scene/objects/SceneGlobals.h"
 #include "scene/objects/SymbolTable.h"
 #include "scene/texture/Texture.h"
-#include "texedit/TextureEditor.h"
 #include "tests/scene/TextureTestSupport.h"
 #include "tests/ui/WidgetTestSupport.h"
+#include "texedit/TextureEditor.h"
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/DialogGlobals.h"
 
