@@ -103,4 +103,24 @@ TEST_F(EditorTest, ScreenshotOfEveryPage) {
     }
 }
 
+TEST_F(EditorTest, ScreenshotsWithoutTextureAndOfThePickers) {
+    Open(uitest::k800x600x256);
+    const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
+    std::filesystem::create_directories(screens);
+    const auto shot = [&](const char* name) { return "shot " + (screens / name).string() + "\n"; };
+    RunScript(nullptr, "wait 5\n" + shot("texedit-none-800x600x256.png") + "key F10\n");
+    Texture* t = AddScene(Plain("Glass"));
+    PredefinedTextures.Append(Plain("Marble", Pigment::kMarble));
+    const std::string open = "wait 5\n";
+    RunScript(t, open + ClickOn(1158) + "wait 5\n" + shot("texedit-colorpicker-800x600x256.png") +
+                     "click right\nwait 5\n" + ClickOn(1325) + "wait 5\n" + shot("texedit-iorpicker-800x600x256.png") +
+                     "click right\nwait 5\n" + ClickOn(1506) + "wait 5\n" +
+                     shot("texedit-librarypicker-800x600x256.png") + "click right\nwait 5\nkey F10\n");
+    for (const char* name : {"texedit-none-800x600x256.png", "texedit-colorpicker-800x600x256.png",
+                             "texedit-iorpicker-800x600x256.png", "texedit-librarypicker-800x600x256.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(screens / name)) << name;
+    }
+    EXPECT_EQ(SceneTextures.GetCount(), 1);  // right clicks take nothing
+}
+
 }  // namespace
