@@ -242,6 +242,11 @@ void ListButton::Append(const char* text, int32_t key) {
     Inserted(item, items.Append(item) != nullptr);
 }
 
+void ListButton::AppendItem(ListItem* item) {
+    if (!item) return;
+    Inserted(item, items.Append(item) != nullptr);
+}
+
 void ListButton::AddSorted(const char* text, int32_t key) {
     ListItem* item = new (std::nothrow) ListItem(text, key == -1 ? GetCount() + 1 : key);
     if (!item) return;

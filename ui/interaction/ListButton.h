@@ -49,6 +49,8 @@ public:
     void Append(const char* text, int32_t key = -1);
     // Before the first item whose text is greater, byte by byte.
     void AddSorted(const char* text, int32_t key = -1);
+    // Takes an item of the caller's own kind (it draws itself).
+    void AppendItem(ListItem* item);
     void Clear();
 
     // 1-based; null for 0 or beyond the end.
