@@ -132,6 +132,10 @@ void BaseObj::ResolveLinks() {}
 
 void BaseObj::SpareHook() {}
 
+int32_t BaseObj::GetCsgOperation() const {
+    return -1;
+}
+
 bool BaseObj::UpdateMatrix(Matrix& m) {
     Matrix local;
     MatIdentity(local);
