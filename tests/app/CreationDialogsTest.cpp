@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/DialogGlobals.h"
+#include "ui/interaction/Input.h"
+#include "ui/interaction/MessageBox.h"
 
 namespace {
 
@@ -142,6 +145,226 @@ TEST_F(PatchDialogTest, Screens) {
         EXPECT_EQ(patch->GetPieceCount(), 4);
         TearDown();
         SetUp();
+    }
+}
+
+// ---- The import -----------------------------------------------------------------------------
+
+// A host that answers every ERROR box with Esc and notes which of the
+// expected texts it saw open, in order, by the shape and colour of the box.
+class BoxWatchHost : public pc::HeadlessHost {
+public:
+    explicit BoxWatchHost(std::vector<std::string> texts) : pc::HeadlessHost({}, Quiet()), texts_(std::move(texts)) {}
+    void Pump() override {
+        int open = -1;
+        for (size_t i = 0; i < texts_.size() && open < 0; ++i) {
+            const Rect r = MessageBoxArea(texts_[i].c_str(), "OK", nullptr, nullptr, kErrorBox);
+            if (Pixel(r.x0 + 2, r.y1 - 2) == RedBackColor && Pixel(r.x1 - 2, r.y1 - 2) == RedBackColor &&
+                Pixel(r.x1 - 2, r.y0 + 2) == RedBackColor && Pixel(r.x1 + 4, r.y1 + 8) != RedBackColor) {
+                open = static_cast<int>(i);
+            }
+        }
+        if (open >= 0 && open != last_) seen.push_back(texts_[size_t(open)]);
+        last_ = open;
+        pc::HeadlessHost::Pump();
+    }
+    std::vector<std::string> seen;
+
+private:
+    static Options Quiet() {
+        Options o;
+        o.wakeMouse = false;
+        return o;
+    }
+    std::vector<std::string> texts_;
+    int last_ = -1;
+};
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Vertices and edges of one object: a triangle.
+std::string Triangle(const std::string& name) {
+    return "[" + name + ":VERTICES]\n3\n0 0 0\n1 0 0\n0 1 0\n[" + name + ":EDGES]\n3\n0 1\n1 2\n2 0\n";
+}
+
+class ImportTest : public CreationTest {
+protected:
+    void SetUp() override {
+        CreationTest::SetUp();
+        Start(k800x600x256);
+    }
+    // The import under a host that answers its boxes; the boxes it saw out
+    // of `texts` in `boxes`.
+    Obj* Import(const std::string& path, const std::vector<std::string>& texts = {}) {
+        MovePointerTo(Point(100, 100));
+        BoxWatchHost host(texts);
+        pc::SetHost(&host);
+        Obj* result = ImportUdoFile(path.c_str());
+        pc::SetHost(nullptr);
+        pc::SetVirtualClock(true);
+        while (KeyReady()) GetKey(true);
+        boxes = host.seen;
+        return result;
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        dir.Write(name, text);
+        return dir.Dos(name);
+    }
+    static int SceneCount() {
+        int n = 0;
+        for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) ++n;
+        return n;
+    }
+    std::vector<std::string> boxes;
+};
+
+TEST_F(ImportTest, OneObjectStandsAlone) {
+    const std::string path = Write("ONE.UDO", "NAME 'Wings'\nINCLUDEFILE 'WINGS.INC'\n; a comment\n\n" +
+                                                  Triangle("Wing") + "[END]\n");
+    Obj* result = Import(path);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->GetKind(), kUserDefined);
+    auto* udo = static_cast<UserDefined*>(result);
+    EXPECT_STREQ(udo->GetName(), "Wing");
+    EXPECT_STREQ(udo->GetDeclaredName(), "Wing");
+    EXPECT_STREQ(udo->GetIncludeFile(), "wings.inc");
+    EXPECT_EQ(std::string(udo->GetUdoFile()), path);
+    EXPECT_EQ(udo->GetVertexCount(), 3);
+    EXPECT_EQ(udo->GetEdgeCount(), 3);
+    EXPECT_EQ(ObjectList.GetFirst(), result);
+    EXPECT_EQ(SceneCount(), 1);
+    EXPECT_FALSE(IsNameFree("Wing"));
+    EXPECT_TRUE(IsNameFree("Wings"));  // no group for one object
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Three objects become the children of a group named by NAME, in file
+// order; the group stands at the head of the scene list.
+TEST_F(ImportTest, SeveralObjectsGoIntoAGroup) {
+    auto* before = new Cube(NextObjectId++);
+    before->SetName("Before");
+    ObjectList.Prepend(before);
+    const std::string path =
+        Write("THREE.UDO", "NAME 'Plane'\n" + Triangle("Wing") + Triangle("Tail") + Triangle("Body") + "[END]\n");
+    Obj* result = Import(path);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->GetKind(), kGroup);
+    Group* group = result->AsGroup();
+    EXPECT_STREQ(group->GetName(), "Plane");
+    EXPECT_FALSE(IsNameFree("Plane"));
+    ASSERT_EQ(group->GetChildCount(), 3);
+    const char* names[] = {"Wing", "Tail", "Body"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_STREQ(group->GetChild(i + 1)->GetName(), names[i]);
+        EXPECT_EQ(group->GetChild(i + 1)->GetParent(), group);
+        EXPECT_EQ(group->GetChild(i + 1)->GetEdgeCount(), 3);
+    }
+    EXPECT_EQ(ObjectList.GetFirst(), group);
+    EXPECT_EQ(ObjectList.GetNext(group), before);
+    EXPECT_EQ(SceneCount(), 2);
+}
+
+// Taken names get numbered variants while the declared names stay as in
+// the file; names longer than an object holds are checked and registered
+// as they are stored.
+TEST_F(ImportTest, TakenAndLongNames) {
+    RegisterName("Wing");
+    RegisterName("Tail");
+    RegisterName("Plane");
+    const std::string path = Write("TAKEN.UDO", "NAME 'Plane'\n" + Triangle("Wing") + Triangle("Tail") + "[END]\n");
+    Obj* result = Import(path);
+    ASSERT_NE(result, nullptr);
+    Group* group = result->AsGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_STRNE(group->GetName(), "Plane");
+    EXPECT_EQ(std::string(group->GetName()).rfind("Plane", 0), 0u);
+    auto* wing = static_cast<UserDefined*>(group->GetChild(1));
+    auto* tail = static_cast<UserDefined*>(group->GetChild(2));
+    EXPECT_STRNE(wing->GetName(), "Wing");
+    EXPECT_STRNE(tail->GetName(), "Tail");
+    EXPECT_STREQ(wing->GetDeclaredName(), "Wing");
+    EXPECT_STREQ(tail->GetDeclaredName(), "Tail");
+    for (const Obj* o : {static_cast<const Obj*>(group), static_cast<const Obj*>(wing), static_cast<const Obj*>(tail)}) {
+        EXPECT_FALSE(IsNameFree(o->GetName())) << o->GetName();
+    }
+    UnregisterName("Wing");
+    UnregisterName("Tail");
+    UnregisterName("Plane");
+
+    // 29 characters of NAME count; the group and the object store 16.
+    const std::string longPath = Write("LONG.UDO", "NAME 'A group name of many letters and more'\n" +
+                                                       Triangle("AVeryLongDeclaredName") + Triangle("B") + "[END]\n");
+    Obj* longResult = Import(longPath);
+    ASSERT_NE(longResult, nullptr);
+    EXPECT_STREQ(longResult->GetName(), "A group name of ");
+    EXPECT_FALSE(IsNameFree("A group name of "));
+    auto* first = static_cast<UserDefined*>(longResult->AsGroup()->GetChild(1));
+    EXPECT_STREQ(first->GetName(), "AVeryLongDeclare");
+    EXPECT_FALSE(IsNameFree("AVeryLongDeclare"));
+    EXPECT_STREQ(first->GetDeclaredName(), "AVeryLongDeclaredName");
+}
+
+TEST_F(ImportTest, UnknownKeywordsAndSections) {
+    // An unknown header keyword is reported, and the reading goes on.
+    const std::string path = Write("KEY.UDO", "COLOR 'red'\n" + Triangle("Wing") + "[END]\n");
+    const std::string keywordBox = Upper("UNRECOGNIZED KEYWORD 'COLOR' IN\n" + path + ".");
+    Obj* result = Import(path, {keywordBox});
+    ASSERT_NE(result, nullptr);
+    EXPECT_STREQ(result->GetName(), "Wing");
+    EXPECT_EQ(boxes, std::vector<std::string>{keywordBox});
+
+    // A first section that is neither an object nor END imports nothing.
+    const std::string stuff = Write("STUFF.UDO", "NAME 'X'\n[Stuff]\n" + Triangle("Wing"));
+    const std::string sectionBox = Upper("UNKNOWN SECTION 'Stuff' IN\n" + stuff + ".");
+    const int before = SceneCount();
+    EXPECT_EQ(Import(stuff, {sectionBox}), nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{sectionBox});
+    EXPECT_EQ(SceneCount(), before);
+    // END alone is no error.
+    EXPECT_EQ(Import(Write("END.UDO", "[End]\n"), {sectionBox}), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A failing read is reported and its object stays; a missing file, a
+// count or a line missing, a section left open end with boxes, never a
+// crash, and what was read stays in the scene.
+TEST_F(ImportTest, FailingReads) {
+    EXPECT_EQ(Import(dir.Dos("NONE.UDO"), {"FILE NOT FOUND!"}), nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"FILE NOT FOUND!"});
+
+    const std::string fewBox = "IMPORT ERROR!\nNot enough vertices (Line 3)";
+    const std::string path =
+        Write("FEW.UDO", "[A:VERTICES]\n1\n0 0 0\n[A:EDGES]\n1\n0 0\n" + Triangle("B") + "[END]\n");
+    Obj* result = Import(path, {fewBox});
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{fewBox});
+    Group* group = result->AsGroup();
+    ASSERT_NE(group, nullptr);  // A stays, and its edges make no object
+    ASSERT_EQ(group->GetChildCount(), 2);
+    EXPECT_STREQ(group->GetChild(1)->GetName(), "A");
+    EXPECT_EQ(group->GetChild(1)->GetVertexCount(), 0);
+    EXPECT_STREQ(group->GetChild(2)->GetName(), "B");
+    EXPECT_EQ(group->GetChild(2)->GetEdgeCount(), 3);
+    EXPECT_EQ(std::string(group->GetName()).rfind("DEFLT", 0), 0u);  // no NAME: the registry's default
+    EXPECT_FALSE(IsNameFree(group->GetName()));
+
+    const std::string openBox = "IMPORT ERROR!\nNo [xx:Edges] section";
+    const std::vector<std::string> cases[] = {
+        {"[A:VERTICES]\n3\n0 0 0\n", openBox},      // a section left open
+        {"[A:VERTICES]\n3\n0 0 0\n1 0 0\n0 1 0\n", openBox},
+        {"[A:VERTICES]\n", "IMPORT ERROR!\nNot enough vertices (Line 1)"},  // no count
+        {"[A:VERTICES]\n2\n0 0 0\n1 1 1\n[A:EDGES]\n", "IMPORT ERROR!\nNot enough edges (Line 4)"},
+        {"[A:VERTICES]\n2\n0 0 0\n1 1 1\n[A:EDGES]\n1\n0 7\n", "IMPORT ERROR!\nVertex out of range (Line 6)"},
+    };
+    for (const auto& c : cases) {
+        Obj* one = Import(Write("BAD.UDO", c[0]), {c[1]});
+        ASSERT_NE(one, nullptr) << c[0];
+        EXPECT_EQ(one->GetKind(), kUserDefined) << c[0];
+        EXPECT_EQ(ObjectList.GetFirst(), one);
+        EXPECT_EQ(boxes, std::vector<std::string>{c[1]}) << c[0];
     }
 }
 
