@@ -38,12 +38,17 @@ TEST_F(MenuFilePatchTypTest, SectionHoldsTheControlsOfThePatchDialog) {
     EXPECT_EQ(d.GetEdit(3)->GetNextField(), 5);
     EXPECT_EQ(d.GetEdit(5)->GetNextField(), 7);
     EXPECT_EQ(d.GetEdit(7)->GetNextField(), 2);
-    // Hot keys of the shapes and the two answers.
-    EXPECT_EQ(d.FindHotKey('F')->GetId(), 1);
-    EXPECT_EQ(d.FindHotKey('T')->GetId(), 4);
-    EXPECT_EQ(d.FindHotKey('Y')->GetId(), 6);
-    EXPECT_EQ(d.FindHotKey('C')->GetId(), 8);
-    EXPECT_EQ(d.FindHotKey('R')->GetId(), 9);
+    // Hot keys of the shapes and the two answers, on the open dialog.
+    d.Open();
+    const struct {
+        int key, id;
+    } hotKeys[] = {{'F', 1}, {'T', 4}, {'Y', 6}, {'C', 8}, {'R', 9}};
+    for (const auto& h : hotKeys) {
+        const Button* b = d.FindHotKey(h.key);
+        ASSERT_NE(b, nullptr) << char(h.key);
+        EXPECT_EQ(b->GetId(), h.id) << char(h.key);
+    }
+    d.Close();
 }
 
 }  // namespace
