@@ -68,6 +68,11 @@ bool Csg::SetOperation(int32_t value) {
     return true;
 }
 
+bool Csg::GetCsgOperation(int32_t& value) const {
+    value = operation;
+    return true;
+}
+
 // ---- Views --------------------------------------------------------------------------------
 
 void Csg::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, bool withTextureSymbol) {

@@ -39,7 +39,7 @@ public:
     virtual bool EvaluateWire(int mode);
 
     int32_t GetOperation() const { return operation; }
-    int32_t GetCsgOperation() const override { return operation; }
+    bool GetCsgOperation(int32_t& value) const override;
     // 0 .. 3; any other value is refused.
     bool SetOperation(int32_t value);
     bool HasEvaluatedWire() const { return vertices != nullptr; }

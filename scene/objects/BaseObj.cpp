@@ -132,10 +132,6 @@ void BaseObj::ResolveLinks() {}
 
 void BaseObj::SpareHook() {}
 
-int32_t BaseObj::GetCsgOperation() const {
-    return -1;
-}
-
 bool BaseObj::UpdateMatrix(Matrix& m) {
     Matrix local;
     MatIdentity(local);
@@ -247,6 +243,10 @@ bool BaseObj::IsCollapsed() const {
 }
 
 void BaseObj::SetCollapsed(bool) {}
+
+bool BaseObj::GetCsgOperation(int32_t&) const {
+    return false;
+}
 
 const char* BaseObj::GetKindName() const {
     return ::GetKindName(kind);

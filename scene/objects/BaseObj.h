@@ -68,8 +68,8 @@ public:
     virtual bool HasChildren() const;
     virtual bool IsCollapsed() const;
     virtual void SetCollapsed(bool collapsed);
-    // The operation of a CSG object (0 .. 3); -1 for every other kind.
-    virtual int32_t GetCsgOperation() const;
+    // A CSG object's boolean operation; false for every other thing.
+    virtual bool GetCsgOperation(int32_t& operation) const;
 
     int32_t GetId() const { return id; }
     void SetId(int32_t value) { id = value; }

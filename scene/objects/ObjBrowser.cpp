@@ -6,6 +6,7 @@
 #include "scene/objects/BrowserMetrics.h"
 #include "scene/objects/Obj.h"
 #include "scene/objects/ObjKind.h"
+#include "scene/objects/ObjectTypeTag.h"
 #include "scene/texture/Texture.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
@@ -112,7 +113,7 @@ void Obj::CalcBrowserSize() {
         if (w > nameColumn) nameColumn = w;
     }
     char tag[32] = {};
-    ObjectTypeTag(*this, tag, sizeof tag, true);
+    ObjectTypeTag(this, tag, true);
     box[kBoxNameColumn] = nameColumn;
     box[kBoxTypeColumn] = TextWidth(tag) + 4;
     box[kBoxHeight] = (RowMeasure() + 4) * rows + 2;
@@ -175,7 +176,7 @@ void Obj::DrawBrowserBox(BaseObj* selected, Rect clip) {
     if (Texture* texture = GetOwnTexture()) Panel(cells.Row(row++), c, texture->GetName());
     if (Obj* b = GetBound()) Panel(cells.Row(row), c, b->GetName());
     char tag[32] = {};
-    ObjectTypeTag(*this, tag, sizeof tag, true);
+    ObjectTypeTag(this, tag, true);
     Panel(cells.type, c, tag);
     if (HasChildren()) Panel(cells.marker, c, IsCollapsed() ? ">" : "<");
 }

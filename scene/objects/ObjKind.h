@@ -2,10 +2,7 @@
 // class that reads it.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-
-class BaseObj;
 
 enum ObjKind : uint8_t {
     kIllegalLo = 0,
@@ -47,7 +44,3 @@ const char* GetKindName(uint8_t kind);
 // The kinds whose export body is one primitive, written inside the block
 // that holds it (no declaration of its own).
 bool IsInlineKind(uint8_t kind);
-
-// Appends the object's type tag, short (the browser's) or long, to the
-// text of the given size; a CSG object is tagged by its operation.
-void ObjectTypeTag(const BaseObj& object, char* text, size_t size, bool shortForm);

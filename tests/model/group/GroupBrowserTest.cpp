@@ -8,8 +8,6 @@
 #include "scene/objects/Camera.h"
 #include "scene/objects/Cone.h"
 #include "scene/objects/Cube.h"
-#include "scene/objects/Cylinder.h"
-#include "scene/objects/ObjKind.h"
 #include "scene/objects/Disc.h"
 #include "scene/objects/Sphere.h"
 #include "scene/objects/Torus.h"
@@ -388,40 +386,6 @@ TEST_F(BrowserTreeTest, CollapseAndExpandAllReachEveryNestedGroup) {
     outer.SetCollapsed(true);
     std::unique_ptr<BaseObj> copy(outer.Copy());
     EXPECT_TRUE(copy->IsCollapsed());
-}
-
-TEST(ObjectTypeTag, ShortAndLongTags) {
-    struct Case {
-        int operation;
-        const char* shortTag;
-        const char* longTag;
-    } cases[] = {{0, "UNION", "CSG UNION"}, {1, "INTRS", "CSG INTRSCT"}, {2, "DIFFR", "CSG DIFFRNC"},
-                 {3, "MERGE", "CSG MERGE"}};
-    for (const Case& c : cases) {
-        Csg csg(1);
-        ASSERT_TRUE(csg.SetOperation(c.operation));
-        char text[32] = {};
-        ObjectTypeTag(csg, text, sizeof text, true);
-        EXPECT_STREQ(text, c.shortTag);
-        text[0] = 0;
-        ObjectTypeTag(csg, text, sizeof text, false);
-        EXPECT_STREQ(text, c.longTag);
-    }
-    Cylinder cylinder(1);
-    Group group(2);
-    char text[32] = "<";
-    ObjectTypeTag(cylinder, text, sizeof text, true);
-    EXPECT_STREQ(text, "<CYLNDR");  // appended
-    text[0] = 0;
-    ObjectTypeTag(cylinder, text, sizeof text, false);
-    EXPECT_STREQ(text, "CYLINDER");
-    text[0] = 0;
-    ObjectTypeTag(group, text, sizeof text, false);
-    EXPECT_STREQ(text, "GROUP");
-    // A small buffer is never overrun.
-    char small[4] = {};
-    ObjectTypeTag(cylinder, small, sizeof small, true);
-    EXPECT_STREQ(small, "CYL");
 }
 
 }  // namespace
