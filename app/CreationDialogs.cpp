@@ -226,6 +226,13 @@ Patch* CreateBezierPatch(const char* name) {
 }
 
 Obj* ImportUdoFile(const char* path) {
+    // Every object keeps the file's name in its record, to be read again
+    // when the scene is loaded: a name longer than the record holds is
+    // refused rather than cut.
+    if (!path || std::strlen(path) > UserDefined::kMaxStoredName) {
+        ErrorBox("FILE NAME TOO LONG!\nCANNOT IMPORT.");
+        return nullptr;
+    }
     DataFile file;
     file.SetName(path);
     if (!file.Reopen(DataFile::kRead)) {

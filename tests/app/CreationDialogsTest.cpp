@@ -334,6 +334,12 @@ TEST_F(ImportTest, UnknownKeywordsAndSections) {
 TEST_F(ImportTest, FailingReads) {
     EXPECT_EQ(Import(dir.Dos("NONE.UDO"), {"FILE NOT FOUND!"}), nullptr);
     EXPECT_EQ(boxes, std::vector<std::string>{"FILE NOT FOUND!"});
+    // A name that the objects' records cannot hold is refused, not cut.
+    const std::string tooLong = Write(std::string(250, 'L') + ".UDO", Triangle("Wing"));
+    ASSERT_GT(tooLong.size(), 255u);
+    EXPECT_EQ(Import(tooLong, {"FILE NAME TOO LONG!\nCANNOT IMPORT."}), nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"FILE NAME TOO LONG!\nCANNOT IMPORT."});
+    EXPECT_EQ(ObjectList.GetFirst(), nullptr);
 
     const std::string fewBox = "IMPORT ERROR!\nNot enough vertices (Line 3)";
     const std::string path =
