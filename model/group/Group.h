@@ -76,6 +76,21 @@ public:
     // Spot lights inside the group (at any depth) forget the camera.
     virtual void DetachCamera(Camera* camera);
 
+    // ---- The object browser's tree: the children to the right ----
+    void CalcBrowserSize() override;
+    int CalcBrowserX() override;
+    // At the integer mean of the children's tops; placed like a leaf when
+    // empty, collapsed or at the depth limit.
+    void CalcBrowserY() override;
+    // The children's entries, or a depth marker at the depth limit, then
+    // the own box over the lines that leave it.
+    void DrawBrowserEntry(BaseObj* selected, Rect clip) override;
+    // Boxes that are not drawn are not hit.
+    int BrowserHitTest(Point p, Obj*& hit) override;
+    // The flag of the group and of every group and CSG object inside it.
+    void CollapseAll();
+    void ExpandAll();
+
     // ---- Children ----
     uint16_t GetChildCount() const { return children.GetCount(); }
     // Counted from 1; null outside 1 .. count.

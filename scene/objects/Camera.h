@@ -140,6 +140,14 @@ public:
     void AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected);
     void SetViewport(int32_t x0, int32_t y0, int32_t x1, int32_t y1, double aspectRatio);
 
+    // The object browser's passes over the cameras, in index order.
+    void CalcBrowserSizes();
+    void CalcBrowserXs();
+    void CalcBrowserYs();
+    void DrawBrowserEntries(BaseObj* selected, Rect clip);
+    // The first code that is not 0, else 0.
+    int BrowserHitTest(Point p, Obj*& hit);
+
 private:
     int32_t count = 0;
     Camera* cameras[kMaxCameras] = {};

@@ -1,5 +1,4 @@
-// The operations of the object interface whose bodies the object browser
-// gives. Until it does, a call ends the program as an abstract operation does.
+// How an operation that a class must give, and did not, ends.
 #include <cstdlib>
 
 #include "core/Log.h"
@@ -8,32 +7,4 @@
 
 void AbstractOperation(const char* name) {
     FatalExit(kExitInternal, "OBJECT: Abstract operation %s called", name);
-}
-
-void Obj::CalcBrowserSize() {
-    AbstractOperation("Obj::CalcBrowserSize");
-}
-
-int Obj::CalcBrowserX() {
-    AbstractOperation("Obj::CalcBrowserX");
-}
-
-void Obj::CalcBrowserY() {
-    AbstractOperation("Obj::CalcBrowserY");
-}
-
-void Obj::DrawBrowserBox(BaseObj*, Rect) {
-    AbstractOperation("Obj::DrawBrowserBox");
-}
-
-void Obj::DrawBrowserLink(Rect) {
-    AbstractOperation("Obj::DrawBrowserLink");
-}
-
-void Obj::DrawBrowserEntry(BaseObj*, Rect) {
-    AbstractOperation("Obj::DrawBrowserEntry");
-}
-
-int Obj::BrowserHitTest(Point, Obj*&) {
-    AbstractOperation("Obj::BrowserHitTest");
 }

@@ -8,6 +8,7 @@
 #include "core/DataFile.h"
 #include "core/Matrix.h"
 #include "scene/objects/Intersection.h"
+#include "scene/objects/BrowserMetrics.h"
 #include "scene/objects/Obj.h"
 #include "scene/objects/ObjKind.h"
 #include "tests/scene/ObjTestSupport.h"
@@ -483,11 +484,22 @@ TEST_F(ObjTest, FlagsKeepTheirOtherBits) {
     EXPECT_EQ(obj.AsObj(), &obj);
 }
 
-TEST_F(ObjTest, BrowserOperationsEndAsAbstractOnes) {
+TEST_F(ObjTest, AnAbstractOperationEndsTheProgram) {
+    EXPECT_EXIT(AbstractOperation("Obj::Spare"), testing::ExitedWithCode(6), "");
+    EXPECT_NE(Log().find("OBJECT: Abstract operation Obj::Spare called"), std::string::npos) << Log();
+}
+
+// Without a screen the browser's sizes carry no text: a plain object is
+// measured and placed all the same, and a hit needs the box.
+TEST_F(ObjTest, BrowserBoxWithoutAScreen) {
     Obj obj(1);
-    Rect clip;
-    EXPECT_EXIT(obj.DrawBrowserBox(nullptr, clip), testing::ExitedWithCode(6), "");
-    EXPECT_NE(Log().find("OBJECT: Abstract operation Obj::DrawBrowserBox called"), std::string::npos) << Log();
+    obj.CalcBrowserSize();
+    obj.CalcBrowserY();
+    EXPECT_EQ(obj.CalcBrowserX(), BrowserMetrics.leftMargin);
+    Obj* hit = nullptr;
+    EXPECT_EQ(obj.BrowserHitTest(Point(obj.browserBox[kBoxLeft], obj.browserBox[kBoxTop]), hit), kHitBox);
+    EXPECT_EQ(hit, &obj);
+    obj.DrawBrowserEntry(&obj, Rect(0, 0, 100, 100));  // draws nothing, ends nothing
 }
 
 }  // namespace
