@@ -180,7 +180,7 @@ TEST(ProgramQuit, AFailedSaveAsksTheQuestionAgain) {
     const RunResult run = home.Run(std::string(kDeleteAndQuit) +
                                        "key Y\nwait 100\nshot program-save-error.png\nclick 269 260\nwait 100\n"
                                        "shot program-save-asked-again.png\nkey N\n",
-                                   "..\\\\work\\\\SEL.MDL");
+                                   "-G3 ..\\\\work\\\\SEL.MDL");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(home.Exists("RESCUE!.MDL"));
 }
