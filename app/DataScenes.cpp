@@ -14,6 +14,7 @@
 #include "scene/texture/Finish.h"
 #include "scene/texture/Pigment.h"
 #include "scene/texture/Texture.h"
+#include "views/View.h"
 
 namespace {
 
@@ -89,7 +90,6 @@ bool BuildPredefinedTextures() {
 }
 
 bool BuildStartScene(MMControl& control) {
-    (void)control;
     auto* camera = new (std::nothrow) Camera();
     if (!camera) return false;
     camera->SetName("Camera");
@@ -100,6 +100,12 @@ bool BuildStartScene(MMControl& control) {
         return false;
     }
     RegisterName("Camera");
+    // The 3-D view starts looking through the scene's camera.
+    for (int i = 0; i < ViewCtrl::kViewCount; ++i) {
+        View* view = control.GetView(i);
+        if (view && view->GetType() == k3DView) view->SetCamera(camera, true);
+    }
+    control.SetCurrentCamera(camera);
     auto* light = new (std::nothrow) Light(1);
     if (!light) return false;
     light->SetName("Light");
