@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "tests/app/ProgramRunSupport.h"
@@ -20,24 +17,10 @@ using programtest::RunResult;
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A named scene (the start-up scene's camera and light) and the settings
-// the test needs: OPTIONS from data/ with the raytracer chosen, CONFIG lines.
+// the test needs.
 void PrepareHome(const ProgramHome& home, const std::string& config, const char* raytracer = "POV") {
     home.Write("MDL/SCENE.MDL", home.Read("MDL/ZBRSTART.MDL"));
-    std::ifstream source(std::string(ZOBRA_SOURCE_DIR) + "/data/ZOBRA.INI", std::ios::binary);
-    std::string ini((std::istreambuf_iterator<char>(source)), {});
-    const size_t at = ini.find("RAYTRACER POV");
-    ini.replace(at, 13, std::string("RAYTRACER ") + raytracer);
-    // Each CONFIG line given takes the place of the shipped one.
-    std::istringstream lines(config);
-    for (std::string line; std::getline(lines, line);) {
-        const std::string key = "\n" + line.substr(0, line.find(' ') + 1);
-        for (size_t at = ini.find(key); at != std::string::npos; at = ini.find(key)) {
-            ini.erase(at + 1, ini.find('\n', at + 1) - at);
-        }
-    }
-    const size_t section = ini.find("[CONFIG]\n");
-    ini.insert(section + 9, config);
-    home.Write("ZOBRA.INI", ini);
+    home.Configure(config, raytracer);
 }
 
 // Render, look, render again (the current directory must be back), quit.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -66,6 +67,25 @@ public:
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.output = dir_.Read("output.txt");
         return result;
+    }
+
+    // ZOBRA.INI from data/ with the raytracer chosen and each CONFIG line
+    // given in the place of the shipped one.
+    void Configure(const std::string& config, const char* raytracer = "POV") const {
+        std::ifstream source(std::string(ZOBRA_SOURCE_DIR) + "/data/ZOBRA.INI", std::ios::binary);
+        std::string ini((std::istreambuf_iterator<char>(source)), {});
+        const size_t at = ini.find("RAYTRACER POV");
+        ini.replace(at, 13, std::string("RAYTRACER ") + raytracer);
+        std::istringstream lines(config);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string key = "\n" + line.substr(0, line.find(' ') + 1);
+            for (size_t found = ini.find(key); found != std::string::npos; found = ini.find(key)) {
+                ini.erase(found + 1, ini.find('\n', found + 1) - found);
+            }
+        }
+        const size_t section = ini.find("[CONFIG]\n");
+        ini.insert(section + 9, config);
+        Write("ZOBRA.INI", ini);
     }
 
     std::string Log() const { return Exists("ZOBRA.ERR") ? Read("ZOBRA.ERR") : std::string(); }
