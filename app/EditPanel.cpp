@@ -85,15 +85,7 @@ void SetSunken(Button* b) {
 }
 
 void ForgetPanelButtons(MMControl& control) {
-    control.editTextureLabel = nullptr;
-    control.editTextureList = nullptr;
-    control.editBoundLabel = nullptr;
-    control.editNameField = nullptr;
-    control.editLevelButton = nullptr;
-    control.editParentLabel = nullptr;
-    control.editRelativeSwitch = nullptr;
-    control.editOwnLevelLabel = nullptr;
-    control.editShadowSwitch = nullptr;
+    for (Button*& b : control.editControls) b = nullptr;
 }
 
 void FillTextureList(ListButton& list) {
@@ -130,16 +122,11 @@ void ApplyMask(MMControl& control, Dialog& panel) {
     for (int32_t id : {1, 3, 4, 6}) panel.SetButtonDisabled(id, (mask & 1) == 0);
     panel.SetButtonDisabled(10, (mask & 2) == 0);
     panel.SetButtonDisabled(5, (mask & 2) == 0);
-    if ((mask & 2) == 0 && control.editBoundLabel) control.editBoundLabel->SetText("");
+    if ((mask & 2) == 0 && BoundLabel(control)) BoundLabel(control)->SetText("");
     panel.SetButtonDisabled(23, (mask & 4) == 0);
 }
 
 void SetEnabled(Dialog& panel, int32_t id, bool on) { panel.SetButtonDisabled(id, !on); }
-
-void SetText(Dialog& panel, int32_t id, const char* text) {
-    Button* b = panel.GetButton(id);
-    static_cast<TextButton*>(b)->SetText(text);
-}
 
 void SetFormatted(Dialog& panel, int32_t id, const char* format, double value) {
     char text[64];
@@ -328,8 +315,8 @@ void FillKindValues(Dialog& panel, BaseObj& object) {
 }
 
 void FillTexture(MMControl& control, Dialog& panel, Obj* obj) {
-    LabelButton* label = control.editTextureLabel;
-    ListButton* list = control.editTextureList;
+    LabelButton* label = TextureLabel(control);
+    ListButton* list = TextureList3(control);
     Texture* texture = obj ? obj->GetTexture() : nullptr;
     if (!texture) {
         label->SetText("");
@@ -365,7 +352,7 @@ void FillTexture(MMControl& control, Dialog& panel, Obj* obj) {
 }
 
 void FillBound(MMControl& control, Obj* obj) {
-    LabelButton* label = control.editBoundLabel;
+    LabelButton* label = BoundLabel(control);
     Obj* effective = obj ? obj->GetEffectiveBound() : nullptr;
     if (!effective) {
         label->SetText("");
@@ -380,14 +367,14 @@ void FillLevel(MMControl& control, BaseObj& object) {
     char text[32];
     if (object.IsLevelRelative()) {
         std::snprintf(text, sizeof text, "+%d", static_cast<int>(object.GetLevel()));
-        control.editRelativeSwitch->SetState(true);
+        RelativeSwitch(control)->SetState(true);
     } else {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(object.GetLevel()));
-        control.editRelativeSwitch->SetState(false);
+        RelativeSwitch(control)->SetState(false);
     }
-    control.editOwnLevelLabel->SetText(text);
+    OwnLevelLabel(control)->SetText(text);
     std::snprintf(text, sizeof text, object.GetLevel() == 0 ? "*%d" : "%d", object.EffectiveLevel());
-    control.editLevelButton->SetText(text);
+    LevelButton(control)->SetText(text);
 }
 
 }  // namespace
@@ -437,22 +424,22 @@ void BuildEditPanel(MMControl& control, BaseObj* object) {
                          DialogBackColor);
         panel->Load(MenuFilePath, "OBJECT EDIT");
         control.editPanel = panel;
-        control.editTextureLabel = panel->GetLabel(2);
-        control.editTextureList = panel->GetList(3);
-        control.editBoundLabel = panel->GetLabel(11);
-        control.editNameField = panel->GetEdit(14);
-        control.editLevelButton = panel->GetTextButton(17);
-        control.editParentLabel = panel->GetLabel(22);
-        control.editRelativeSwitch = panel->GetSwitch(19);
-        control.editOwnLevelLabel = panel->GetLabel(20);
-        control.editShadowSwitch = panel->GetSwitch(23);
-        for (Button* b : {static_cast<Button*>(control.editTextureLabel), static_cast<Button*>(control.editBoundLabel),
-                          static_cast<Button*>(control.editNameField), static_cast<Button*>(control.editLevelButton),
-                          static_cast<Button*>(control.editParentLabel)}) {
+        control.editControls[0] = panel->GetLabel(2);
+        control.editControls[1] = panel->GetList(3);
+        control.editControls[2] = panel->GetLabel(11);
+        control.editControls[3] = panel->GetEdit(14);
+        control.editControls[4] = panel->GetTextButton(17);
+        control.editControls[5] = panel->GetLabel(22);
+        control.editControls[6] = panel->GetSwitch(19);
+        control.editControls[7] = panel->GetLabel(20);
+        control.editControls[8] = panel->GetSwitch(23);
+        for (Button* b : {static_cast<Button*>(TextureLabel(control)), static_cast<Button*>(BoundLabel(control)),
+                          static_cast<Button*>(NameField(control)), static_cast<Button*>(LevelButton(control)),
+                          static_cast<Button*>(ParentLabel(control))}) {
             SetSunken(b);
         }
-        control.editTextureList->SetShowTail(true);
-        FillTextureList(*control.editTextureList);
+        TextureList3(control)->SetShowTail(true);
+        FillTextureList(*TextureList3(control));
         panel->Poll(nullptr);
         reload = true;
     }
@@ -496,12 +483,12 @@ void FillEditPanel(MMControl& control, BaseObj* object) {
     if (mask & 1) {
         FillTexture(control, panel, obj);
     } else {
-        control.editTextureLabel->SetText("");
+        TextureLabel(control)->SetText("");
     }
     if (mask & 2) FillBound(control, obj);
-    if ((mask & 4) && obj) control.editShadowSwitch->SetState(obj->GetNoShadow());
+    if ((mask & 4) && obj) ShadowSwitch(control)->SetState(obj->GetNoShadow());
     FillLevel(control, *object);
-    control.editNameField->SetText(object->GetName());
+    NameField(control)->SetText(object->GetName());
     BaseObj* parent = object->GetParent();
-    control.editParentLabel->SetText(parent ? parent->GetName() : "");
+    ParentLabel(control)->SetText(parent ? parent->GetName() : "");
 }

@@ -184,11 +184,11 @@ void CreateBound(PanelPress& press, Obj& obj) {
         RegisterName(box->GetName());
         if (Obj* old = obj.GetBound()) {
             UnregisterName(old->GetName());
-            press.control.undo.PushDelete(old);
+            press.control.undoBuffer.PushDelete(old);
         }
         box->SetParent(&obj);
         obj.SetBound(box);
-        press.control.undo.PushCreate(box);
+        press.control.undoBuffer.PushCreate(box);
 
         const double margin =
             (std::fabs(0.02 * (xmax - xmin)) + std::fabs(0.02 * (ymax - ymin)) + std::fabs(0.02 * (zmax - zmin))) / 3;
@@ -216,7 +216,7 @@ void RunObjectCommand(PanelPress& press, Obj& obj) {
     case 1:
         if (!obj.GetOwnTexture()) return;
         obj.SetTexture(nullptr);
-        press.control.editTextureLabel->SetText("");
+        TextureLabel(press.control)->SetText("");
         press.marks.redraw = true;
         MarkBrowserChanged(press.control);
         MarkSceneModified(press.control);
@@ -253,7 +253,7 @@ void RunObjectCommand(PanelPress& press, Obj& obj) {
     case 10: {
         Obj* bound = obj.GetBound();
         if (!bound) return;
-        press.control.undo.PushDelete(bound);
+        press.control.undoBuffer.PushDelete(bound);
         UnregisterName(bound->GetName());
         obj.DetachBound(bound);
         press.marks.refill = true;
@@ -662,14 +662,14 @@ void ApplyMarks(PanelPress& press) {
         control.RedrawOtherViews(true);
         press.marks.refill = true;
     }
-    if (press.marks.textureList && control.editTextureList) {
-        ListButton* list = control.editTextureList;
+    if (press.marks.textureList && TextureList3(control)) {
+        ListButton* list = TextureList3(control);
         list->SetSelection(0);
         list->Clear();
         for (Texture* t = SceneTextures.GetFirst(); t; t = SceneTextures.GetNext(t)) list->Append(t->GetName(), -1);
         list->Draw();
     }
-    if (press.marks.refill && GetSelected(control)) FillEditPanel(control, GetSelected(control));
+    if (press.marks.refill && control.GetSelected()) FillEditPanel(control, control.GetSelected());
 }
 
 }  // namespace
@@ -686,7 +686,7 @@ bool EditInt(PanelPress& press, int32_t& value) {
 
 void ProcessEditPanel(MMControl& control) {
     Dialog* panel = control.editPanel;
-    BaseObj* object = GetSelected(control);
+    BaseObj* object = control.GetSelected();
     if (!panel || !object) return;
     Point mouse;
     GetCursorPos(&mouse);
@@ -702,7 +702,7 @@ void ProcessEditPanel(MMControl& control) {
     if (Obj* obj = object->AsObj()) RunObjectCommand(press, *obj);
     if (press.id == 15 || press.id >= 30) RunKindCommand(press);
     // A command may have changed the selection (a double click in a group).
-    if (GetSelected(control) != object) {
+    if (control.GetSelected() != object) {
         press.marks.shape = press.marks.redraw = false;
     }
     ApplyMarks(press);

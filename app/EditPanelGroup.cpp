@@ -43,7 +43,7 @@ void ClickChildList(PanelPress& press, Group& group) {
     const int32_t elapsed = (now - lastClickTime) * 1000 / 100;
     const int32_t key = list->GetSelectedKey();
     if (elapsed < kDoubleClickMs && key == lastKey) {
-        Obj* child = FindObjectByName(list->GetSelectedText());
+        Obj* child = FindObjectByName(press.control, list->GetSelectedText());
         lastKey = -1;
         lastClickTime = -1;
         highlighted = nullptr;
@@ -51,7 +51,7 @@ void ClickChildList(PanelPress& press, Group& group) {
         MarkBrowserChanged(press.control);
         return;
     }
-    Obj* child = FindObjectByName(list->GetSelectedText());
+    Obj* child = FindObjectByName(press.control, list->GetSelectedText());
     if (child && child != highlighted) {
         SetCursorShape(1);
         group.UpdateWire(nullptr, true);
@@ -78,13 +78,13 @@ bool PlaceByMatrix(BaseObj& object, const Matrix& m) {
 }
 
 void TakeOut(PanelPress& press, Group& group, bool keepPlace) {
-    Obj* child = FindObjectByName(press.panel.GetList(30)->GetSelectedText());
+    Obj* child = FindObjectByName(press.control, press.panel.GetList(30)->GetSelectedText());
     if (!child || child->GetParent() != &group) return;
     Matrix identity;
     MatIdentity(identity);
     group.UpdateMatrix(identity);
     const Matrix world = *child->GetMatrix();
-    press.control.undo.PushRemove(child);
+    press.control.undoBuffer.PushRemove(child);
     group.RemoveChild(child, false);
     ObjectList.Prepend(child);
     if (keepPlace) PlaceByMatrix(*child, world);

@@ -4,12 +4,27 @@
 
 #include <cstdint>
 
+#include "app/MMControl.h"
 #include "core/Rect.h"
+#include "ui/interaction/Button.h"
+#include "ui/interaction/ListButton.h"
 
 class BaseObj;
-class Button;
 class Dialog;
-class MMControl;
+
+// The nine controls of "OBJECT EDIT" the control keeps, in its order: the
+// texture label (2), texture list (3), bound label (11), name field (14),
+// level button (17), parent label (22), relative switch (19), own level
+// label (20) and shadow switch (23).
+inline LabelButton* TextureLabel(MMControl& c) { return static_cast<LabelButton*>(c.editControls[0]); }
+inline ListButton* TextureList3(MMControl& c) { return static_cast<ListButton*>(c.editControls[1]); }
+inline LabelButton* BoundLabel(MMControl& c) { return static_cast<LabelButton*>(c.editControls[2]); }
+inline EditButton* NameField(MMControl& c) { return static_cast<EditButton*>(c.editControls[3]); }
+inline TextButton* LevelButton(MMControl& c) { return static_cast<TextButton*>(c.editControls[4]); }
+inline LabelButton* ParentLabel(MMControl& c) { return static_cast<LabelButton*>(c.editControls[5]); }
+inline SwitchButton* RelativeSwitch(MMControl& c) { return static_cast<SwitchButton*>(c.editControls[6]); }
+inline LabelButton* OwnLevelLabel(MMControl& c) { return static_cast<LabelButton*>(c.editControls[7]); }
+inline SwitchButton* ShadowSwitch(MMControl& c) { return static_cast<SwitchButton*>(c.editControls[8]); }
 
 // The four marks a press may set; the end of ProcessEditPanel acts on them.
 struct PanelMarks {

@@ -65,7 +65,7 @@ void SaveAsUserObject(TriMesh& mesh) {
     char name[kIncludeNameChars + 5] = {};
     std::snprintf(name, kIncludeNameChars + 1, "%s", mesh.GetName());
     SetExtension(name, "INC");
-    char include[dos::kMaxPath + sizeof name];
+    char include[dos::kMaxPath * 2];
     std::snprintf(include, sizeof include, "%s%s", RaytracerExportDirectory(), name);
     if (FileExists(include)) {
         char question[sizeof name + 40];
