@@ -79,6 +79,12 @@ protected:
         pc::SetHost(nullptr);
         pc::SetVirtualClock(true);
         Buttons(0);
+        // The host ends its script with Esc, which the poll would take for
+        // the right button at the next press: it goes unseen by the panel.
+        for (int n = 0; n < 2 * kKeyPressHold + kStaleKeyPolls; ++n) {
+            Poll();
+            while (KeyReady()) GetKey(true);
+        }
     }
 
     std::string ClickOn(int32_t id) {
