@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 
 #include "app/EditPanel.h"
 #include "app/EditPanelInternal.h"
@@ -26,6 +27,16 @@ int32_t lastKey = -1;
 int32_t lastClickTime = -1;
 Obj* highlighted = nullptr;
 
+// The child an item of the list names: the group's own children first,
+// then the scene's (names are unique, so both give the same object).
+Obj* ChildNamed(PanelPress& press, Group& group, const char* name) {
+    for (int32_t n = 1; n <= group.GetChildCount(); ++n) {
+        Obj* child = group.GetChild(n);
+        if (child && std::strcmp(child->GetName(), name) == 0) return child;
+    }
+    return FindObjectByName(press.control, name);
+}
+
 void DrawInViews(MMControl& control, BaseObj& object, bool interruptible) {
     control.DrawObj(&object, interruptible);
 }
@@ -43,7 +54,7 @@ void ClickChildList(PanelPress& press, Group& group) {
     const int32_t elapsed = (now - lastClickTime) * 1000 / 100;
     const int32_t key = list->GetSelectedKey();
     if (elapsed < kDoubleClickMs && key == lastKey) {
-        Obj* child = FindObjectByName(press.control, list->GetSelectedText());
+        Obj* child = ChildNamed(press, group, list->GetSelectedText());
         lastKey = -1;
         lastClickTime = -1;
         highlighted = nullptr;
@@ -51,7 +62,7 @@ void ClickChildList(PanelPress& press, Group& group) {
         MarkBrowserChanged(press.control);
         return;
     }
-    Obj* child = FindObjectByName(press.control, list->GetSelectedText());
+    Obj* child = ChildNamed(press, group, list->GetSelectedText());
     if (child && child != highlighted) {
         SetCursorShape(1);
         group.UpdateWire(nullptr, true);
@@ -78,7 +89,7 @@ bool PlaceByMatrix(BaseObj& object, const Matrix& m) {
 }
 
 void TakeOut(PanelPress& press, Group& group, bool keepPlace) {
-    Obj* child = FindObjectByName(press.control, press.panel.GetList(30)->GetSelectedText());
+    Obj* child = ChildNamed(press, group, press.panel.GetList(30)->GetSelectedText());
     if (!child || child->GetParent() != &group) return;
     Matrix identity;
     MatIdentity(identity);
