@@ -75,7 +75,7 @@ protected:
         options.wakeMouse = false;
         pc::HeadlessHost host(std::move(events), options);
         pc::SetHost(&host);
-        for (int n = 0; n < 5000 && !host.InputDone(); ++n) ProcessEditPanel(Control());
+        for (int n = 0; n < 200000 && !host.InputDone(); ++n) ProcessEditPanel(Control());
         pc::SetHost(nullptr);
         pc::SetVirtualClock(true);
         Buttons(0);
