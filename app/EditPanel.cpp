@@ -106,17 +106,6 @@ void DeleteKindButtons(Dialog& panel) {
     }
 }
 
-void DrawLightSwatch(Dialog& panel) {
-    Button* swatch = panel.FindButton(36);
-    if (!swatch || !ScreenCanvas) return;
-    swatch->Draw();
-    Rect r = swatch->GetRect();
-    ScreenCanvas->DrawPanel(r, DialogLightColor, DialogDarkColor, DialogPressedColor);
-    for (int i = 0; i < 2; ++i) r = Rect(r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1);
-    ScreenCanvas->SetColor(EditSwatchColor);
-    ScreenCanvas->FillRect(r);
-}
-
 void ApplyMask(MMControl& control, Dialog& panel) {
     const int32_t mask = control.editPanelPage;
     for (int32_t id : {1, 3, 4, 6}) panel.SetButtonDisabled(id, (mask & 1) == 0);
@@ -378,6 +367,17 @@ void FillLevel(MMControl& control, BaseObj& object) {
 }
 
 }  // namespace
+
+void DrawLightSwatch(Dialog& panel) {
+    Button* swatch = panel.FindButton(36);
+    if (!swatch || !ScreenCanvas) return;
+    swatch->Draw();
+    Rect r = swatch->GetRect();
+    ScreenCanvas->DrawPanel(r, DialogLightColor, DialogDarkColor, DialogPressedColor);
+    for (int i = 0; i < 2; ++i) r = Rect(r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1);
+    ScreenCanvas->SetColor(EditSwatchColor);
+    ScreenCanvas->FillRect(r);
+}
 
 const char* CsgOperationName(int32_t operation) {
     return operation >= 0 && operation < 4 ? kOperationNames[operation] : "ILLEGAL";

@@ -693,7 +693,12 @@ void ProcessEditPanel(MMControl& control) {
     uint16_t buttons = 0;
     PollInput(&mouse, &buttons, false);
     Button* pressed = nullptr;
-    if (!panel->Poll(&pressed) || !pressed) return;
+    // A panel closed for another window opens again at its poll, which
+    // draws its buttons but not the light's swatch over button 36.
+    const bool wasOpen = panel->IsOpen();
+    const bool fired = panel->Poll(&pressed);
+    if (!wasOpen && panel->IsOpen() && object->AsLight()) DrawLightSwatch(*panel);
+    if (!fired || !pressed) return;
 
     PanelPress press{control, *panel, object, pressed, pressed->GetId(), mouse, {}};
     const int32_t kind = object->GetKind();

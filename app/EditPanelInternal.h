@@ -50,6 +50,8 @@ const char* CsgOperationName(int32_t operation);
 void MarkSceneModified(MMControl& control);
 // The browser redraws its tree at its next turn; nothing while there is none.
 void MarkBrowserChanged(MMControl& control);
+// The light's swatch: button 36 framed and filled in the swatch's entry.
+void DrawLightSwatch(Dialog& panel);
 // The interim answer of a command whose window comes later.
 void ShowNotAvailable(const char* command);
 // Edits the pressed field in place; true when it was not cancelled and its

@@ -273,3 +273,22 @@ TEST_F(EditPanelFillTest, CsgOperationAndEvaluateButton) {
 }
 
 }  // namespace
+
+namespace {
+
+class EditPanelSwatchTest : public paneltest::EditPanelTest {};
+
+TEST_F(EditPanelSwatchTest, SwatchComesBackWhenThePanelReopens) {
+    Begin();
+    Light* light = Add(new Light(1), "Lamp");
+    Select(light);
+    const Rect& r = Panel().GetButton(36)->GetRect();
+    const Point middle((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+    Control().ClosePanels();
+    EXPECT_NE(uitest::Pixel(middle.x, middle.y), EditSwatchColor);
+    ProcessEditPanel(Control());  // the poll opens it again
+    EXPECT_TRUE(Panel().IsOpen());
+    EXPECT_EQ(uitest::Pixel(middle.x, middle.y), EditSwatchColor);
+}
+
+}  // namespace
