@@ -124,6 +124,32 @@ protected:
         for (int n = 0; n < 200; ++n) control->RedrawViews();
     }
 
+    // A named object of the scene, appended to the scene list.
+    template <class T>
+    T* AddObject(const char* name) {
+        T* object = Named<T>(name);
+        ObjectList.Append(object);
+        return object;
+    }
+    // A named object that belongs to nothing yet.
+    template <class T>
+    static T* Named(const char* name) {
+        T* object = new T(NextObjectId++);
+        object->SetName(name);
+        RegisterName(name);
+        return object;
+    }
+    // A named camera at the end of the camera list.
+    static Camera* AddCamera(const char* name, const Vector& location, const Vector& lookAt) {
+        auto* camera = new Camera;
+        camera->SetName(name);
+        camera->SetLocation(location);
+        camera->SetLookAt(lookAt);
+        RegisterName(name);
+        EXPECT_TRUE(SceneCameras.Add(camera));
+        return camera;
+    }
+
     std::string IniPath() const { return dir.Dos("ZOBRA.INI"); }
     MMControl& Control() { return *control; }
     Dialog& MainMenu() { return *control->mainMenu; }

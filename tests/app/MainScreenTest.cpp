@@ -53,3 +53,86 @@ TEST_F(MainScreenTest, LayoutAt640x480) {
 }
 
 }  // namespace
+
+namespace {
+
+class MainMenuTest : public apptest::AppTest {};
+
+TEST_F(MainMenuTest, BuiltWithEveryButtonAndTheMoveModeSwitchedOn) {
+    StartApp(uitest::k800x600x256);
+    struct Item {
+        int32_t id, kind;
+        const char* text;
+        int32_t next;  // of an edit field
+    };
+    const Item items[] = {
+        {9, kLabelButtonKind, "OBJ:", 0},         {10, kLabelButtonKind, "TYPE:", 0},
+        {100, kSwitchButtonKind, "~SCL", 0},      {101, kSwitchButtonKind, "~USCL", 0},
+        {102, kTextButtonKind, "CLR", 0},         {151, kEditButtonKind, "0.000", 152},
+        {152, kEditButtonKind, "0.000", 153},     {153, kEditButtonKind, "0.000", 154},
+        {110, kSwitchButtonKind, "~ROTATE", 0},   {111, kTextButtonKind, "CLR", 0},
+        {154, kEditButtonKind, "0.000", 155},     {155, kEditButtonKind, "0.000", 156},
+        {156, kEditButtonKind, "0.000", 157},     {120, kSwitchButtonKind, "~TRANS", 0},
+        {121, kTextButtonKind, "CLR", 0},         {157, kEditButtonKind, "0.000", 158},
+        {158, kEditButtonKind, "0.000", 159},     {159, kEditButtonKind, "0.000", 151},
+        {160, kTextButtonKind, "UNDO", 0},        {1, kTextButtonKind, "~CREATE", 0},
+        {2, kTextButtonKind, "C~OPY", 0},         {3, kTextButtonKind, "~DELETE", 0},
+        {4, kTextButtonKind, "SELECT", 0},        {5, kTextButtonKind, "T~EXTURES", 0},
+        {6, kTextButtonKind, "~FILES", 0},        {7, kTextButtonKind, "OPT~IONS", 0},
+        {8, kTextButtonKind, "~QUIT", 0},
+    };
+    // In this order from the top, each inside the panel's column.
+    Button* b = MainMenu().FirstButton();
+    int32_t lastTop = -1;
+    for (const Item& item : items) {
+        ASSERT_NE(b, nullptr) << item.id;
+        EXPECT_EQ(b->GetId(), item.id);
+        EXPECT_EQ(b->GetType(), item.kind) << item.id;
+        EXPECT_STREQ(b->GetText(), item.text);
+        if (item.next) {
+            EXPECT_EQ(static_cast<EditButton*>(b)->GetNextField(), item.next);
+        }
+        const Rect& r = b->GetRect();
+        EXPECT_GE(r.y0, lastTop) << item.id;
+        EXPECT_GE(r.x0, MainMenuArea.x0);
+        EXPECT_LE(r.x1, MainMenuArea.x1);
+        EXPECT_LE(r.y1, MainMenuArea.y1);
+        lastTop = r.y0;
+        b = MainMenu().NextButton(b);
+    }
+    EXPECT_EQ(b, nullptr) << "no further button";
+
+    const MMControl& c = Control();
+    ASSERT_NE(c.moveSwitch, nullptr);
+    EXPECT_EQ(c.moveSwitch, MainMenu().FindButton(120));
+    EXPECT_EQ(c.scaleSwitch, MainMenu().FindButton(100));
+    EXPECT_EQ(c.uniformScaleSwitch, MainMenu().FindButton(101));
+    EXPECT_EQ(c.rotateSwitch, MainMenu().FindButton(110));
+    EXPECT_TRUE(c.moveSwitch->GetState());
+    EXPECT_FALSE(c.scaleSwitch->GetState());
+    EXPECT_FALSE(c.uniformScaleSwitch->GetState());
+    EXPECT_FALSE(c.rotateSwitch->GetState());
+    EXPECT_EQ(c.editPanel, nullptr);
+    EXPECT_EQ(c.browser, nullptr);
+    EXPECT_EQ(c.textureEditor, nullptr);
+    // The labels stay as built until something fills them.
+    EXPECT_EQ(MenuText(9), "OBJ:");
+}
+
+TEST_F(MainMenuTest, ClosePanelsClosesWhatIsOpen) {
+    StartApp();
+    MainMenu().Open();
+    Control().filesMenu->Open();
+    Control().ClosePanels();
+    EXPECT_FALSE(MainMenu().IsOpen());
+    EXPECT_FALSE(Control().filesMenu->IsOpen());
+    EXPECT_FALSE(Control().createMenu->IsOpen());
+    Control().ClosePanels();
+}
+
+TEST_F(MainMenuTest, MissingMenuSectionEndsTheProgram) {
+    dir.Write("ZOBRA.MNU", "[FILENAMEDIALOG]\nTEXT 1 (1,1,2,2) 'OK'\n[CREATE MENU]\nTEXT 21 (5,1,95,4) '~CUBE'\n");
+    EXPECT_EXIT(StartApp(), testing::ExitedWithCode(kExitInternal), "");
+}
+
+}  // namespace
