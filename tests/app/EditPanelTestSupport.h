@@ -44,11 +44,11 @@ protected:
         return t;
     }
 
-    // What the selection does for the panel.
+    // The selection as the views and menus make it (the wires rebuilt
+    // first, for objects the test has just put into the scene).
     void Select(BaseObj* object) {
-        Control().SetSelected(object);
         UpdateWireframeCounts(Control());
-        BuildEditPanel(Control(), object);
+        SelectObject(Control(), object);
     }
 
     Dialog& Panel() { return *Control().editPanel; }
