@@ -78,9 +78,8 @@ TEST_F(MenuFileTest, EverySectionLoadsWithItsButtons) {
         Dialog d(Rect(100, 100, 500, 400), Dialog::kSaveBackground | Dialog::kFrame | Dialog::kTitleBar);
         d.SetVirtualSize(970, 940);
         EXPECT_TRUE(d.Load(MenuPath().c_str(), section.c_str()));
-        // Sections of the application are tested by the application's tests.
         const auto required = kRequired.find(section);
-        if (required == kRequired.end()) continue;
+        if (required == kRequired.end()) continue;  // checked by a test file of its own
         for (const RequiredButton& b : required->second) {
             const Button* button = d.FindButton(b.id);
             ASSERT_NE(button, nullptr) << b.id;
