@@ -342,3 +342,52 @@ TEST_F(EditPanelCommandTest, OpenShapeInsideANonUnionCsgWarns) {
 }
 
 }  // namespace
+
+namespace {
+
+class EditPanelSliderTest : public paneltest::EditPanelTest {
+protected:
+    // A click near the left or right end of a slider's track.
+    void ClickSlider(int32_t id, bool right) {
+        const Rect& r = Panel().GetSlider(id)->GetRect();
+        const int x = right ? r.x1 - 3 : r.x0 + 3;
+        Play("click left " + std::to_string(x) + " " + std::to_string((r.y0 + r.y1) / 2) + "\nwait 2\n");
+    }
+};
+
+TEST_F(EditPanelSliderTest, SlidersSetTheirValues) {
+    Begin();
+    Light* light = Add(new Light(1), "Lamp");
+    light->SetColor(0.2f, 0.4f, 0.6f);
+    Select(light);
+    ClickSlider(43, true);  // the brightness sets all three
+    float r, g, b;
+    light->GetColor(r, g, b);
+    const float v = Panel().GetSlider(43)->GetValue() / 255.0f;
+    EXPECT_GT(v, 0.2f);
+    EXPECT_FLOAT_EQ(r, v);
+    EXPECT_FLOAT_EQ(g, v);
+    EXPECT_FLOAT_EQ(b, v);
+
+    SpotLight* spot = Add(new SpotLight(2), "Spot");
+    spot->SetFalloff(40);
+    spot->SetRadius(39);
+    Select(spot);
+    ClickSlider(45, true);  // a page up: the radius passes the falloff, which follows
+    EXPECT_GT(spot->GetRadius(), 39.0f);
+    EXPECT_FLOAT_EQ(spot->GetFalloff(), spot->GetRadius());
+    EXPECT_EQ(Text(37), Text(38));
+    const float raised = spot->GetRadius();
+    ClickSlider(44, false);  // a page down: the radius follows the falloff
+    EXPECT_LT(spot->GetFalloff(), raised);
+    EXPECT_FLOAT_EQ(spot->GetRadius(), spot->GetFalloff());
+
+    AreaLight* area = Add(new AreaLight(3), "Area");
+    Select(area);
+    ClickSlider(55, true);
+    EXPECT_EQ(area->GetAdaptive(), Panel().GetSlider(55)->GetValue());
+    EXPECT_GT(area->GetAdaptive(), 1);
+    EXPECT_EQ(Text(54), "ADAPTIVE " + std::to_string(area->GetAdaptive()));
+}
+
+}  // namespace

@@ -214,3 +214,25 @@ TEST_F(EditPanelModelTest, PatchValuesStoredAsTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+class EditPanelWaterTest : public paneltest::EditPanelTest {};
+
+TEST_F(EditPanelWaterTest, WaterSliderSetsTheLevelByFraction) {
+    Begin();
+    HeightField* field = Add(new HeightField(1), "Hills");
+    Select(field);
+    const Rect& r = Panel().GetSlider(34)->GetRect();
+    ClearModified();
+    Play("click left " + std::to_string(r.x1 - 3) + " " + std::to_string((r.y0 + r.y1) / 2) + "\nwait 2\n");
+    EXPECT_GT(field->GetWaterLevel(), 0.0f);
+    // The slider may step once more after the press was read.
+    EXPECT_NEAR(field->GetWaterLevel(), Panel().GetSlider(34)->GetFraction(), 2e-3);
+    EXPECT_TRUE(Modified());
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", field->GetWaterLevel());
+    EXPECT_EQ(Text(33), text);
+}
+
+}  // namespace
