@@ -38,6 +38,10 @@ MMControl::~MMControl() {
     // The texture editor and the browser are deleted here once they are
     // made; until then both stay null.
     selected = nullptr;
+    // The global views outlive the control: none may call it afterwards.
+    for (View* v : views) {
+        if (v && v->GetOwner() == this) v->SetOwner(nullptr);
+    }
 }
 
 // ---- The main screen ----
@@ -50,7 +54,9 @@ int32_t Fraction(double f, int32_t h) { return static_cast<int32_t>(f * h); }
 template <class T>
 T* MakeField(const Rect& r, const char* text, int32_t id) {
     T* field = new (std::nothrow) T(id, r, text);
-    if (field) field->SetColors(DialogLightColor, DialogPressedColor, DialogFaceColor, DialogDarkColor, DialogTextColor);
+    if (field) {
+        field->SetColors(DialogLightColor, DialogPressedColor, DialogFaceColor, DialogDarkColor, DialogTextColor);
+    }
     return field;
 }
 
@@ -136,7 +142,11 @@ void MMControl::RedrawViews() {
         currentCamera = SceneCameras.GetFirst();
         if (currentCamera) {
             for (View* v : views) {
-                if (v) v->SetCamera(currentCamera, false);
+                if (!v) continue;
+                const bool had = v->GetCamera() != nullptr;
+                v->SetCamera(currentCamera, false);
+                // A 3-D view that just got its camera shows the scene through it.
+                if (!had && v->GetType() == k3DView) v->ResetRedraw(true);
             }
         }
     }

@@ -141,6 +141,16 @@ TEST_F(InfoPanelTest, TabAndShiftTabWrapAroundTheNineFields) {
     EXPECT_EQ(Fields(), "3.0 2.0 1.0 0.0 30.0 0.0 0.0 4.0 9.0");
 }
 
+TEST_F(InfoPanelTest, TypedThroughAHeadlessScript) {
+    auto* cube = AddObject<Cube>("Cube1");
+    SelectObject(Control(), cube);
+    WithScript("wait 5\ntype 2.5\nkey Tab\nwait 5\ntype -4\nkey Enter\n", [&] {
+        EnterTransformValue(Control(), MainMenu().FindButton(kMoveYField), cube, false);
+    });
+    EXPECT_EQ(Transform(*cube), "1.0 1.0 1.0 0.0 0.0 0.0 0.0 2.5 -4.0");
+    EXPECT_EQ(Fields(), "1.0 1.0 1.0 0.0 0.0 0.0 0.0 2.5 -4.0");
+}
+
 TEST_F(InfoPanelTest, EscInTheFirstFieldStillRecordsAndMarksTheScene) {
     auto* cube = AddObject<Cube>("Cube1");
     SelectObject(Control(), cube);

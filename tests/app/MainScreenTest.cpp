@@ -2,6 +2,8 @@
 // status fields and the main menu panel with its switches.
 #include <gtest/gtest.h>
 
+#include "scene/objects/Cube.h"
+#include "scene/objects/Sphere.h"
 #include "tests/app/AppTestSupport.h"
 #include "ui/interaction/ConfigGlobals.h"
 
@@ -62,28 +64,41 @@ TEST_F(MainMenuTest, BuiltWithEveryButtonAndTheMoveModeSwitchedOn) {
     StartApp(uitest::k800x600x256);
     struct Item {
         int32_t id, kind;
+        Rect rect;  // virtual units
         const char* text;
         int32_t next;  // of an edit field
     };
     const Item items[] = {
-        {9, kLabelButtonKind, "OBJ:", 0},         {10, kLabelButtonKind, "TYPE:", 0},
-        {100, kSwitchButtonKind, "~SCL", 0},      {101, kSwitchButtonKind, "~USCL", 0},
-        {102, kTextButtonKind, "CLR", 0},         {151, kEditButtonKind, "0.000", 152},
-        {152, kEditButtonKind, "0.000", 153},     {153, kEditButtonKind, "0.000", 154},
-        {110, kSwitchButtonKind, "~ROTATE", 0},   {111, kTextButtonKind, "CLR", 0},
-        {154, kEditButtonKind, "0.000", 155},     {155, kEditButtonKind, "0.000", 156},
-        {156, kEditButtonKind, "0.000", 157},     {120, kSwitchButtonKind, "~TRANS", 0},
-        {121, kTextButtonKind, "CLR", 0},         {157, kEditButtonKind, "0.000", 158},
-        {158, kEditButtonKind, "0.000", 159},     {159, kEditButtonKind, "0.000", 151},
-        {160, kTextButtonKind, "UNDO", 0},        {1, kTextButtonKind, "~CREATE", 0},
-        {2, kTextButtonKind, "C~OPY", 0},         {3, kTextButtonKind, "~DELETE", 0},
-        {4, kTextButtonKind, "SELECT", 0},        {5, kTextButtonKind, "T~EXTURES", 0},
-        {6, kTextButtonKind, "~FILES", 0},        {7, kTextButtonKind, "OPT~IONS", 0},
-        {8, kTextButtonKind, "~QUIT", 0},
+        {9, kLabelButtonKind, {5, 1, 95, 4}, "OBJ:", 0},
+        {10, kLabelButtonKind, {5, 4, 95, 7}, "TYPE:", 0},
+        {100, kSwitchButtonKind, {5, 8, 37, 11}, "~SCL", 0},
+        {101, kSwitchButtonKind, {40, 8, 73, 11}, "~USCL", 0},
+        {102, kTextButtonKind, {75, 8, 95, 11}, "CLR", 0},
+        {151, kEditButtonKind, {5, 12, 95, 15}, "0.000", 152},
+        {152, kEditButtonKind, {5, 15, 95, 18}, "0.000", 153},
+        {153, kEditButtonKind, {5, 18, 95, 21}, "0.000", 154},
+        {110, kSwitchButtonKind, {5, 23, 73, 26}, "~ROTATE", 0},
+        {111, kTextButtonKind, {75, 23, 95, 26}, "CLR", 0},
+        {154, kEditButtonKind, {5, 27, 95, 30}, "0.000", 155},
+        {155, kEditButtonKind, {5, 30, 95, 33}, "0.000", 156},
+        {156, kEditButtonKind, {5, 33, 95, 36}, "0.000", 157},
+        {120, kSwitchButtonKind, {5, 38, 73, 41}, "~TRANS", 0},
+        {121, kTextButtonKind, {75, 38, 95, 41}, "CLR", 0},
+        {157, kEditButtonKind, {5, 42, 95, 45}, "0.000", 158},
+        {158, kEditButtonKind, {5, 45, 95, 48}, "0.000", 159},
+        {159, kEditButtonKind, {5, 48, 95, 51}, "0.000", 151},
+        {160, kTextButtonKind, {5, 52, 95, 55}, "UNDO", 0},
+        {1, kTextButtonKind, {5, 57, 95, 60}, "~CREATE", 0},
+        {2, kTextButtonKind, {5, 65, 95, 68}, "C~OPY", 0},
+        {3, kTextButtonKind, {5, 69, 95, 72}, "~DELETE", 0},
+        {4, kTextButtonKind, {5, 73, 95, 76}, "SELECT", 0},
+        {5, kTextButtonKind, {5, 81, 95, 84}, "T~EXTURES", 0},
+        {6, kTextButtonKind, {5, 85, 95, 88}, "~FILES", 0},
+        {7, kTextButtonKind, {5, 89, 95, 92}, "OPT~IONS", 0},
+        {8, kTextButtonKind, {5, 95, 95, 98}, "~QUIT", 0},
     };
-    // In this order from the top, each inside the panel's column.
+    // In this order, each on its place of the 100 x 100 grid over the panel.
     Button* b = MainMenu().FirstButton();
-    int32_t lastTop = -1;
     for (const Item& item : items) {
         ASSERT_NE(b, nullptr) << item.id;
         EXPECT_EQ(b->GetId(), item.id);
@@ -92,12 +107,11 @@ TEST_F(MainMenuTest, BuiltWithEveryButtonAndTheMoveModeSwitchedOn) {
         if (item.next) {
             EXPECT_EQ(static_cast<EditButton*>(b)->GetNextField(), item.next);
         }
+        const Rect want = MainMenu().Scale(item.rect);
         const Rect& r = b->GetRect();
-        EXPECT_GE(r.y0, lastTop) << item.id;
+        EXPECT_TRUE(r.x0 == want.x0 && r.y0 == want.y0 && r.x1 == want.x1 && r.y1 == want.y1) << item.id;
         EXPECT_GE(r.x0, MainMenuArea.x0);
-        EXPECT_LE(r.x1, MainMenuArea.x1);
         EXPECT_LE(r.y1, MainMenuArea.y1);
-        lastTop = r.y0;
         b = MainMenu().NextButton(b);
     }
     EXPECT_EQ(b, nullptr) << "no further button";
@@ -133,6 +147,28 @@ TEST_F(MainMenuTest, ClosePanelsClosesWhatIsOpen) {
 TEST_F(MainMenuTest, MissingMenuSectionEndsTheProgram) {
     dir.Write("ZOBRA.MNU", "[FILENAMEDIALOG]\nTEXT 1 (1,1,2,2) 'OK'\n[CREATE MENU]\nTEXT 21 (5,1,95,4) '~CUBE'\n");
     EXPECT_EXIT(StartApp(), testing::ExitedWithCode(kExitInternal), "");
+}
+
+}  // namespace
+
+namespace {
+
+class ControlLifeTest : public apptest::AppTest {};
+
+TEST_F(ControlLifeTest, DestructionEmptiesTheSceneAndLeavesTheViewsWithoutOwner) {
+    StartApp();
+    auto* cube = AddObject<Cube>("Cube1");
+    AddObject<Sphere>("Ball1");
+    AddCamera("Cam1", Vector(5, -5, 3), Vector(0, 0, 0));
+    SelectObject(Control(), cube);
+    Control().undoBuffer.PushTransform(cube);
+    delete control;
+    control = nullptr;
+    EXPECT_EQ(ObjectList.GetCount(), 0);
+    EXPECT_EQ(SceneCameras.GetCount(), 0);
+    EXPECT_TRUE(IsNameFree("Cube1"));
+    EXPECT_TRUE(IsNameFree("Cam1"));
+    for (int i = 0; i < ViewCtrl::kViewCount; ++i) EXPECT_EQ(ScreenViews[i].GetOwner(), nullptr) << i;
 }
 
 }  // namespace

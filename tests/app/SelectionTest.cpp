@@ -86,12 +86,22 @@ TEST_F(SelectionTest, DeselectingTheCameraOfThe3DViewFallsBackToTheFirstCamera) 
 }
 
 TEST_F(SelectionTest, RedrawOffersTheFirstCameraWhenNoneIsCurrent) {
-    Control().RedrawViews();
+    FinishRedraw();
     EXPECT_EQ(Control().GetCurrentCamera(), nullptr);
     Camera* camera = AddCamera("Cam1", Vector(5, -5, 3), Vector(0, 0, 0));
+    AddObject<Cube>("Cube1");
+    UpdateWireframeCounts(Control());
     Control().RedrawViews();
     EXPECT_EQ(Control().GetCurrentCamera(), camera);
     EXPECT_EQ(ThreeD().GetCamera(), camera);
+    // The 3-D view shows the scene through the camera it was given.
+    FinishRedraw();
+    const Rect& inner = ThreeD().GetInnerRect();
+    int drawn = 0;
+    for (int y = inner.y0; y < inner.y1; ++y) {
+        for (int x = inner.x0; x < inner.x1; ++x) drawn += uitest::Pixel(x, y) == ObjectColor;
+    }
+    EXPECT_GT(drawn, 20);
     // Closing: nothing at all.
     Control().SetCurrentCamera(nullptr);
     Control().SetClosing(true);

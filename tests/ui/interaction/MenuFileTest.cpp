@@ -79,7 +79,8 @@ TEST_F(MenuFileTest, EverySectionLoadsWithItsButtons) {
         d.SetVirtualSize(970, 940);
         EXPECT_TRUE(d.Load(MenuPath().c_str(), section.c_str()));
         const auto required = kRequired.find(section);
-        if (required == kRequired.end()) continue;  // checked by a test file of its own
+        // The sections of the upper folders' dialogs are checked by their own tests.
+        if (required == kRequired.end()) continue;
         for (const RequiredButton& b : required->second) {
             const Button* button = d.FindButton(b.id);
             ASSERT_NE(button, nullptr) << b.id;
