@@ -464,3 +464,28 @@ TEST_F(EditPanelInterimTest, BlobButtonClosesThePanelsAndShowsTheViews) {
 }
 
 }  // namespace
+
+namespace {
+
+class EditPanelTextureSymbolTest : public paneltest::EditPanelTest {};
+
+TEST_F(EditPanelTextureSymbolTest, RenamingATextureSymbolRefillsTheTextureList) {
+    Begin();
+    Texture* wood = AddTexture("Wood");
+    Cube* cube = Add(new Cube(1), "Cube001");
+    cube->SetTexture(wood);
+    BaseObj* symbol = cube->GetTextureRef();
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_EQ(symbol->GetKind(), kTexture);
+    Select(symbol);
+    EXPECT_EQ(Panel().GetList(3)->GetCount(), 1);
+    AddTexture("Stone");
+    Enter(14, "Symbol1");
+    // A symbol answers its texture's name; the list shows the scene's now.
+    EXPECT_STREQ(symbol->GetName(), "Wood");
+    EXPECT_FALSE(IsNameFree("Wood"));
+    EXPECT_EQ(Panel().GetList(3)->GetCount(), 2);
+    Select(nullptr);
+}
+
+}  // namespace
