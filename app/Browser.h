@@ -11,7 +11,8 @@ public:
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;
 
-    void MarkChanged() { redrawNeeded = 1; }
+    // The tree is drawn anew at the browser's next turn.
+    void MarkChanged();
     bool NeedsRedraw() const { return redrawNeeded != 0; }
     void ClearChanged() { redrawNeeded = 0; }
 
