@@ -286,6 +286,17 @@ TEST_F(EditPanelCommandTest, CameraLensAndDetach) {
     Press(39);
     EXPECT_EQ(camera->GetPositionLink(), nullptr);
     EXPECT_EQ(Text(36), "ABSOLUTE");
+
+    // A spot light the look-at point follows loses its camera with the link.
+    SpotLight* spot = Add(new SpotLight(2), "Spot");
+    camera->SetLookAtLink(spot);
+    spot->SetCamera(camera);
+    FillEditPanel(Control(), camera);
+    EXPECT_EQ(Text(37), "Spot");
+    Press(40);
+    EXPECT_EQ(camera->GetLookAtLink(), nullptr);
+    EXPECT_EQ(spot->GetCamera(), nullptr);
+    EXPECT_EQ(Text(37), "ABSOLUTE");
     Select(nullptr);
 }
 
