@@ -115,6 +115,10 @@ TEST_F(EditPanelCommandTest, TextureListModeAndRemove) {
     EXPECT_EQ(Text(6), "GLOBAL");
     Press(6);
     EXPECT_EQ(cube->GetTextureMode(), 2);
+    cube->SetTextureMode(0);  // a mode no file should hold stays as it is
+    Press(6);
+    EXPECT_EQ(cube->GetTextureMode(), 0);
+    EXPECT_EQ(Text(6), "ILLEGAL");
     Press(1);
     EXPECT_EQ(cube->GetOwnTexture(), nullptr);
     EXPECT_EQ(Text(2), "");

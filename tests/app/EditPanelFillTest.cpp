@@ -147,7 +147,7 @@ TEST_F(EditPanelFillTest, TextureBoundLevelAndParent) {
     struct Mode {
         uint8_t mode;
         const char* text;
-    } modes[] = {{2, "LOCAL"}, {4, "GLOBAL"}, {6, "WORLD"}};
+    } modes[] = {{2, "LOCAL"}, {4, "GLOBAL"}, {6, "WORLD"}, {0, "ILLEGAL"}};
     for (const Mode& m : modes) {
         group->SetTextureMode(m.mode);
         FillEditPanel(Control(), group);
