@@ -81,6 +81,7 @@ TEST_P(EditPanelScreenTest, EveryKindsPanel) {
     delete camera;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EditPanelScreenTest, testing::Values(uitest::k800x600x256, uitest::k640x480x16));
+INSTANTIATE_TEST_SUITE_P(Modes, EditPanelScreenTest, testing::Values(uitest::k800x600x256, uitest::k640x480x16,
+                                                                       uitest::k1024x768x256));
 
 }  // namespace
