@@ -7,6 +7,7 @@
 #include "app/SceneOps.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
+#include "core/RunOnce.h"
 #include "model/group/Csg.h"
 #include "platform/Dos.h"
 #include "scene/objects/ObjKind.h"
@@ -26,6 +27,7 @@ constexpr int kMaxDepth = 1000;  // no scene nests deeper
 int32_t lastKey = -1;
 int32_t lastClickTime = -1;
 Obj* highlighted = nullptr;
+RunOnce clickMemoryOfThisRun;
 
 // The child an item of the list names: the group's own children first,
 // then the scene's (names are unique, so both give the same object).
@@ -42,6 +44,7 @@ void DrawInViews(MMControl& control, BaseObj& object, bool interruptible) {
 }
 
 void ClickChildList(PanelPress& press, Group& group) {
+    if (clickMemoryOfThisRun.First()) ResetEditPanelClicks();
     ListButton* list = press.panel.GetList(30);
     if (list->GetSelectedKey() <= 0 || !list->ItemClicked()) {
         press.panel.DisableButton(32);
