@@ -1,3 +1,5 @@
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,15 @@ constexpr float kBrighter = 1.0526f;
 constexpr int32_t kButtonEdit = kEditButtonKind;
 
 float Clamp01(float v) { return v > 1.0f ? 1.0f : (v < 0.0f ? 0.0f : v); }
+
+// Typed numbers of any size into the narrower fields, as the nearest value
+// the field holds (a text that is no number at all reads 0).
+int32_t TruncateToInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
 
 // Light colour: every press on a light's panel passes here first.
 void RunLightColor(PanelPress& press) {
@@ -350,7 +361,7 @@ void RunAreaCommand(PanelPress& press) {
             double v = 0;
             const bool parsed = ParseDouble(field->GetText(), v);
             if (parsed) MarkSceneModified(press.control);
-            const int32_t n = static_cast<int32_t>(v);
+            const int32_t n = TruncateToInt(v);
             switch (field->GetId()) {
             case 51:
                 if (!parsed) break;
@@ -508,7 +519,7 @@ void RunPrimitiveCommand(PanelPress& press) {
         Cone& cone = static_cast<Cone&>(object);
         if (press.id == 40 || press.id == 41) {
             if (!EditDouble(press, v)) return;
-            const float r = v < 0 ? 0.0f : static_cast<float>(v);
+            const float r = v < 0 ? 0.0f : ToFloat(v);
             if (press.id == 40) {
                 cone.SetBaseRadius(r);
             } else {

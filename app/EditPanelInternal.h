@@ -62,6 +62,14 @@ bool EditInt(PanelPress& press, int32_t& value);
 // The export directory of the current raytracer, ending in '\'.
 const char* RaytracerExportDirectory();
 
+// A typed double as the nearest float (no infinity, no undefined cast).
+inline float ToFloat(double v) {
+    if (!(v == v)) return 0.0f;
+    if (v > 3.4028234663852886e38) return 3.4028234663852886e38f;
+    if (v < -3.4028234663852886e38) return -3.4028234663852886e38f;
+    return static_cast<float>(v);
+}
+
 // The kind commands (ids 15 and 30 up).
 void RunCsgCommand(PanelPress& press);
 void RunGroupCommand(PanelPress& press);

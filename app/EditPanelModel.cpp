@@ -118,7 +118,7 @@ void RunHeightFieldCommand(PanelPress& press) {
     case 33: {
         double v = 0;
         if (!EditDouble(press, v)) return;
-        const float level = static_cast<float>(v);
+        const float level = ToFloat(v);
         if (level == field.GetWaterLevel()) return;
         field.SetWaterLevel(level);
         press.marks.refill = press.marks.shape = true;

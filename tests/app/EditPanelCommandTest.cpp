@@ -15,6 +15,8 @@
 #include "scene/objects/Torus.h"
 #include "views/UndoRecord.h"
 
+#include <climits>
+
 namespace {
 
 class EditPanelCommandTest : public paneltest::EditPanelTest {};
@@ -260,6 +262,9 @@ TEST_F(EditPanelCommandTest, AreaLightCounts) {
     EXPECT_EQ(area->GetCountY(), 3);
     Enter(53, "4.7");
     EXPECT_EQ(area->GetCountY(), 4);
+    Enter(51, "99999999999");  // held to what the count holds, no undefined cast
+    EXPECT_EQ(area->GetCountX(), INT32_MAX);
+    Enter(51, "2");
     ClearModified();
     Press(56);
     EXPECT_FALSE(area->GetJitter());
