@@ -8,3 +8,6 @@ class MMControl;
 void BuildEditPanel(MMControl& control, BaseObj* object);
 void FillEditPanel(MMControl& control, BaseObj* object);
 void ProcessEditPanel(MMControl& control);
+
+// The list-click memory of a group's children, as at the start of a run.
+void ResetEditPanelClicks();

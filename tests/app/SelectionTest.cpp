@@ -44,8 +44,7 @@ TEST_F(SelectionTest, TheSelectionIsDrawnInItsColourAndTheInfoFollows) {
     ASSERT_NE(Control().editPanel, nullptr);
     EXPECT_TRUE(Control().editPanel->IsOpen());
     EXPECT_EQ(Control().editPanel->GetWindow().y0, EditPanelArea.y0);
-    EXPECT_STREQ(Control().editPanel->FindButton(1)->GetText(), "OBJECT EDIT PANEL");
-    EXPECT_STREQ(Control().editPanel->FindButton(2)->GetText(), "NOT AVAILABLE YET");
+    EXPECT_STREQ(Control().editPanel->FindButton(14)->GetText(), "Cube1");  // the name field
 
     SelectObject(Control(), ball);
     EXPECT_EQ(WireColor(*cube), ObjectColor);

@@ -1,0 +1,3 @@
+#include "app/Browser.h"
+
+void Browser::MarkChanged() { redrawNeeded = 1; }
