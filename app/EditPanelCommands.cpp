@@ -14,6 +14,7 @@
 #include "core/Strings.h"
 #include "core/TextCopy.h"
 #include "model/group/Csg.h"
+#include "model/patch/Patch.h"
 #include "scene/objects/Camera.h"
 #include "scene/objects/Cone.h"
 #include "scene/objects/Cube.h"
@@ -28,6 +29,8 @@
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/Input.h"
 #include "ui/interaction/MessageBox.h"
+#include "views/editors/PatchEditor.h"
+#include "views/editors/SweepCtrl.h"
 
 namespace {
 
@@ -586,12 +589,20 @@ void RunPrimitiveCommand(PanelPress& press) {
 void RunEditorButton(PanelPress& press) {
     switch (press.object->GetKind()) {
     case kBezierPatch:
-        ShowNotAvailable("EDIT PATCH");
+        press.control.ClosePanels();
+        EditPatch(static_cast<Patch&>(*press.object), press.control);
+        press.marks.redraw = true;
+        MarkSceneModified(press.control);
         return;
     case kTransSweep:
     case kRotatSweep:
     case kTaperSweep:
-        ShowNotAvailable("EDIT SWEEP");
+        press.control.ClosePanels();
+        press.control.HideViews();
+        EditSweep(press.object);
+        press.control.ShowViews();
+        press.marks.redraw = true;
+        MarkSceneModified(press.control);
         return;
     case kBlob:
         press.control.ClosePanels();

@@ -15,6 +15,7 @@
 #include "platform/Dos.h"
 #include "scene/export/ExportState.h"
 #include "ui/interaction/Cursor.h"
+#include "ui/interaction/ConfigGlobals.h"
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/DosQueries.h"
 #include "ui/interaction/FileDialog.h"
@@ -97,10 +98,7 @@ void EvaluateBlob(PanelPress& press, Blob& blob) {
 }  // namespace
 
 const char* RaytracerExportDirectory() {
-    static char directory[dos::kMaxPath + 16];
-    std::snprintf(directory, sizeof directory, "%s%s", HomeDir,
-                  ExportTarget == kExportPovray ? "POVSCN\\" : "POLYSCN\\");
-    return directory;
+    return ExportTarget == kExportPolyray ? PrintPathPolyray : PrintPathPov;
 }
 
 void RunHeightFieldCommand(PanelPress& press) {

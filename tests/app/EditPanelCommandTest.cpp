@@ -452,8 +452,6 @@ TEST_F(EditPanelInterimTest, CommandsOfLaterWindowsSaySoInANotice) {
         const char* command;
     } cases[] = {
         {Add(new Cube(1), "Cube001"), 4, "EDIT TEXTURE"},
-        {Add(new Patch(2), "Patch001"), 15, "EDIT PATCH"},
-        {Add(new TransSweep(3), "Sweep001"), 15, "EDIT SWEEP"},
         {camera, 34, "ATTACH TO AN OBJECT"},
         {camera, 35, "ATTACH TO AN OBJECT"},
         {Add(new Group(4), "Group001"), 31, "ADD TO GROUP"},
@@ -467,6 +465,21 @@ TEST_F(EditPanelInterimTest, CommandsOfLaterWindowsSaySoInANotice) {
                              .Width();
         EXPECT_GT(BoxPixels(c.id, std::string(c.command) + "\nIS NOT AVAILABLE YET."), size) << c.id;
         EXPECT_NE(Control().editPanel, nullptr);
+    }
+    Select(nullptr);
+}
+
+TEST_F(EditPanelInterimTest, PatchAndSweepButtonsRunTheirEditors) {
+    Begin();
+    for (BaseObj* object : {static_cast<BaseObj*>(Add(new Patch(2), "Patch001")),
+                            static_cast<BaseObj*>(Add(new TransSweep(3), "Sweep001"))}) {
+        SCOPED_TRACE(object->GetName());
+        Select(object);
+        Control().SetModified(false);
+        // F10 leaves the editor; the scene counts as changed.
+        Press(15, "wait 20\nshot " + dir.Host("EDITOR.PNG") + "\nkey F10\nwait 20\n");
+        EXPECT_TRUE(Control().IsModified());
+        EXPECT_TRUE(dir.Exists("EDITOR.PNG"));
     }
     Select(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "model/mesh/TriMesh.h"
 #include "model/patch/Patch.h"
 #include "scene/export/ExportState.h"
+#include "ui/interaction/ConfigGlobals.h"
 #include "ui/interaction/DosQueries.h"
 #include "ui/interaction/FileDialog.h"
 #include "ui/interaction/MessageBox.h"
@@ -150,6 +151,8 @@ TEST_F(EditPanelModelTest, MeshSavedAsUserObjectWithItsInclude) {
     WriteRaw("SMALL.RAW", 2000);
     dir.MakeDir("POVSCN");
     ExportTarget = kExportPovray;
+    // The POV-Ray export directory of the configuration.
+    std::snprintf(PrintPathPov, sizeof PrintPathPov, "%sPOVSCN\\", dir.DosDir().c_str());
     TriMesh* mesh = Add(new TriMesh(1), "TRIANGLES1");
     mesh->SetRawFile(dir.Dos("SMALL.RAW").c_str());
     Select(mesh);
@@ -171,6 +174,7 @@ TEST_F(EditPanelModelTest, MeshSavedAsUserObjectWithItsInclude) {
     Press(36, "wait 5\ntype MESH.UDO\nkey Enter\nwait 5\nclick left " + AnswerAt(exists, "YES", "CANCEL", 1) +
                   "\nwait 5\nclick left " + AnswerAt(include, "YES", "CANCEL", 1) + "\nwait 60000\n");
     EXPECT_NE(dir.Read("MESH.UDO"), "old");
+    PrintPathPov[0] = 0;
 }
 
 TEST_F(EditPanelModelTest, BlobImportAndEvaluation) {
