@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/DataScenes.h"
+#include "scene/texture/Texture.h"
 #include "tests/app/SceneFileTestSupport.h"
 
 namespace {
@@ -15,6 +16,8 @@ class DataScenesTest : public SceneFileTest {
 protected:
     void SetUp() override {
         SceneFileTest::SetUp();
+        // Textures are numbered from 1 in a new run, as the shipped files were.
+        TextureSerialCounter = 1;
         std::snprintf(TextureListPath, sizeof TextureListPath, "%s",
                       dos::ToDosPath(std::string(ZOBRA_SOURCE_DIR) + "/data/ZBRTXTR.LST").c_str());
     }

@@ -35,7 +35,18 @@ protected:
     void TearDown() override {
         SetFatalTrap(nullptr);
         HomeDir[0] = 0;
+        // The switches are the program's for the whole run: back as they were.
+        GraphicsMode = savedMode;
+        VesaModeNumber = 0;
+        UseLinearFrameBuffer = 1;
+        LogVesa = 0;
+        DebugMode = 0;
+        WaitForKeyFlag = 0;
+        BatchStarted = 0;
+        ScratchPath[0] = 0;
     }
+
+    const int32_t savedMode = GraphicsMode;
 
     ScratchDir home;
 
