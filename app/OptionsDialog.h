@@ -1,0 +1,64 @@
+// The options dialog: the raytracer, the picture size, anti-aliasing, the
+// raytracer's run-time switches, the trace level, snapping and its steps,
+// the undo buffer and the display level, changed in the live options as
+// the user goes (there is no cancel). The section OPTIONS of ZOBRA.INI gets
+// them when the program ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class MMControl;
+
+// The dialog's controls, by their ids in the menu file.
+enum OptionsDialogId : int32_t {
+    kOptPovray = 1558,
+    kOptPolyray = 1559,
+    kOptResolutionList = 1562,
+    kOptWidth = 1563,
+    kOptHeight = 1564,
+    kOptAntialias = 1565,
+    kOptJitter = 1566,
+    kOptGridList = 1567,
+    kOptPause = 1568,
+    kOptSnapMoveX = 1569,
+    kOptSnapMoveY = 1570,
+    kOptSnapMoveZ = 1571,
+    kOptSnapRotateX = 1572,
+    kOptSnapRotateY = 1573,
+    kOptSnapRotateZ = 1574,
+    kOptMethodList = 1575,
+    kOptDisplay = 1576,
+    kOptSnapScaleX = 1578,
+    kOptSnapScaleY = 1579,
+    kOptSnapScaleZ = 1580,
+    kOptSnapAllX = 1584,
+    kOptSnapAllY = 1585,
+    kOptSnapAllZ = 1586,
+    kOptJitterCaption = 1587,
+    kOptGridCaption = 1588,
+    kOptSnapping = 1598,
+    kOptClose = 1600,
+    kOptAbout = 1601,
+    kOptUndoSize = 1603,
+    kOptMethodCaption = 1605,
+    kOptClearUndo = 1607,
+    kOptLevelDown = 1609,
+    kOptLevelUp = 1610,
+    kOptDisplayLevel = 1611,
+    kOptVerbose = 1614,
+    kOptContinue = 1615,
+    kOptInterruptable = 1617,
+    kOptTraceLevel = 1620,
+};
+
+// Runs the dialog until it is closed (its close button or the right
+// button). Nothing is shown when it cannot be built.
+void OptionsDialog(MMControl& control);
+
+// A typed text applied to the option of an edit field as the dialog does
+// it; false (nothing changed) when the text is not a number or the id is
+// no field of the dialog.
+bool ApplyOptionText(MMControl& control, int32_t fieldId, const char* text);
+// The text an edit field shows for the current options.
+std::string OptionFieldText(const MMControl& control, int32_t fieldId);
