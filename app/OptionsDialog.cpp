@@ -104,39 +104,11 @@ std::string Printed(int32_t value) {
     return text;
 }
 
-// ---- The dialog ----
+}  // namespace
 
-class OptionsRun {
-public:
-    explicit OptionsRun(MMControl& control) : control(control) {}
-    ~OptionsRun() { delete dialog; }
-    OptionsRun(const OptionsRun&) = delete;
-    OptionsRun& operator=(const OptionsRun&) = delete;
+OptionsRun::OptionsRun(MMControl& c) : control(c) {}
 
-    bool Build();
-    void Run();
-
-private:
-    bool FillLists();
-    void MakeSwitches();
-    void Update();
-    void UpdateSwitch(int32_t id, bool on, const char* text);
-    void ShowKey(int32_t id, int32_t key, int32_t count);
-    void EditFields(EditButton* first);
-    EditButton* ChainNeighbour(const EditButton* from, bool forward) const;
-    EditButton* NextField(EditButton* field) const;
-    void Act(Button* button);
-    void ChooseResolution();
-    void StepDisplayLevel(int32_t step);
-    void RedrawViews();
-    void About();
-
-    MMControl& control;
-    Dialog* dialog = nullptr;
-    ListButton* resolutionList = nullptr;
-    ListButton* gridList = nullptr;
-    ListButton* methodList = nullptr;
-};
+OptionsRun::~OptionsRun() { delete dialog; }
 
 bool OptionsRun::Build() {
     Canvas* canvas = ScreenCanvas;
@@ -316,7 +288,10 @@ void OptionsRun::EditFields(EditButton* field) {
         const uint16_t level = DisplayLevel;
         const int32_t id = field->GetId();
         if (field->Edit() && ApplyOptionText(control, id, field->GetText())) {
-            if (id == kOptWidth || id == kOptHeight) resolutionList->SelectKey(kCustomKey);
+            if (id == kOptWidth || id == kOptHeight) {
+                resolutionList->SelectKey(kCustomKey);
+                dialog->GetCombo(kOptResolutionList)->Redraw();
+            }
             if (DisplayLevel != level) RedrawViews();
         }
         Update();
@@ -422,8 +397,6 @@ void OptionsRun::Run() {
     }
     dialog->Close();
 }
-
-}  // namespace
 
 void OptionsDialog(MMControl& control) {
     OptionsRun run(control);

@@ -8,7 +8,12 @@
 #include <cstdint>
 #include <string>
 
+class ComboButton;
+class Dialog;
+class EditButton;
+class ListButton;
 class MMControl;
+class Button;
 
 // The dialog's controls, by their ids in the menu file.
 enum OptionsDialogId : int32_t {
@@ -50,6 +55,44 @@ enum OptionsDialogId : int32_t {
     kOptContinue = 1615,
     kOptInterruptable = 1617,
     kOptTraceLevel = 1620,
+};
+
+// One run of the dialog. After Run the dialog stays as it was last shown
+// (closed) until the run goes.
+class OptionsRun {
+public:
+    explicit OptionsRun(MMControl& control);
+    ~OptionsRun();
+    OptionsRun(const OptionsRun&) = delete;
+    OptionsRun& operator=(const OptionsRun&) = delete;
+
+    // False when the dialog cannot be made: no memory, no section in the
+    // menu file, or lists that cannot be filled.
+    bool Build();
+    // Until the close button or the right button.
+    void Run();
+    Dialog* GetDialog() const { return dialog; }
+
+private:
+    bool FillLists();
+    void MakeSwitches();
+    void Update();
+    void UpdateSwitch(int32_t id, bool on, const char* text);
+    void ShowKey(int32_t id, int32_t key, int32_t count);
+    void EditFields(EditButton* first);
+    EditButton* ChainNeighbour(const EditButton* from, bool forward) const;
+    EditButton* NextField(EditButton* field) const;
+    void Act(Button* button);
+    void ChooseResolution();
+    void StepDisplayLevel(int32_t step);
+    void RedrawViews();
+    void About();
+
+    MMControl& control;
+    Dialog* dialog = nullptr;
+    ListButton* resolutionList = nullptr;
+    ListButton* gridList = nullptr;
+    ListButton* methodList = nullptr;
 };
 
 // Runs the dialog until it is closed (its close button or the right
