@@ -92,9 +92,10 @@ auto SnapStep(Control& c, int32_t id) -> decltype(&c.snapScale[0]) {
     }
 }
 
-std::string Printed(const char* format, double value) {
+// Four decimals: the form of every number field but the whole ones.
+std::string Fixed(double value) {
     char text[64];
-    std::snprintf(text, sizeof text, format, value);
+    std::snprintf(text, sizeof text, "%.4f", value);
     return text;
 }
 
@@ -204,17 +205,14 @@ void OptionsRun::MakeSwitches() {
     }
 }
 
-// A drop-down list showing the entry of a key 1 .. count, or none.
+// A drop-down list showing the entry of a key 1 .. count; a value outside
+// them (a method never chosen) leaves the list as it is.
 void OptionsRun::ShowKey(int32_t id, int32_t key, int32_t count) {
     ComboButton* combo = dialog->GetCombo(id);
     ListButton* list = combo->GetList();
-    const int32_t before = list->SelectedIndex();
-    if (key >= 1 && key <= count) {
-        list->SelectKey(key);
-    } else {
-        list->SetSelection(0);
-    }
-    if (list->SelectedIndex() != before) combo->Redraw();
+    if (key < 1 || key > count || list->GetSelectedKey() == key) return;
+    list->SelectKey(key);
+    combo->Redraw();
 }
 
 void OptionsRun::UpdateSwitch(int32_t id, bool on, const char* text) {
@@ -434,14 +432,14 @@ bool ApplyOptionText(MMControl& control, int32_t fieldId, const char* text) {
 
 std::string OptionFieldText(const MMControl& control, int32_t fieldId) {
     const MMControl& c = control;
-    if (const float* step = SnapStep(c, fieldId)) return Printed("%.4f", *step);
+    if (const float* step = SnapStep(c, fieldId)) return Fixed(*step);
     switch (fieldId) {
     case kOptWidth: return Printed(c.renderWidth);
     case kOptHeight: return Printed(c.renderHeight);
     case kOptAntialias:
         if (c.antialiasThreshold == 0.0f) return "OFF";
-        return Printed("%.4f", c.antialiasThreshold);
-    case kOptJitter: return Printed("%.4f", c.jitterAmount);
+        return Fixed(c.antialiasThreshold);
+    case kOptJitter: return Fixed(c.jitterAmount);
     case kOptTraceLevel: return Printed(c.maxTraceLevel);
     case kOptUndoSize: return Printed(c.undoBuffer.GetLimit());
     case kOptDisplayLevel: return Printed(DisplayLevel);
