@@ -10,6 +10,7 @@
 #include "app/CommandLoop.h"
 #include "app/EditPanel.h"
 #include "app/MMControl.h"
+#include "app/OptionsDialog.h"
 #include "app/RenderHandOff.h"
 #include "app/SceneFile.h"
 #include "app/SceneOps.h"
@@ -464,7 +465,11 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
             ClosePanel(control.mainMenu);
             OpenPanel(control.filesMenu);
             break;
-        case kOptionsButton: NotAvailable("OPTIONS"); break;
+        case kOptionsButton:
+            ClosePanel(active);
+            OptionsDialog(control);
+            ShowObjectInfo(control, control.GetSelected());
+            break;
         case kQuitButton: control.SetDone(true); break;
         case kScaleSwitch: ChooseMode(control, control.scaleSwitch, 16); break;
         case kUniformScaleSwitch: ChooseMode(control, control.uniformScaleSwitch, 13); break;

@@ -21,6 +21,13 @@ const std::map<std::string, std::vector<RequiredButton>> kRequired = {
       {1534, kEditButtonKind}, {1535, kListButtonKind}, {1546, kListButtonKind}, {1548, kListButtonKind},
       {1549, kLabelButtonKind}, {1550, kLabelButtonKind}, {1551, kLabelButtonKind}, {1552, kLabelButtonKind},
       {1553, kLabelButtonKind}, {1554, kLabelButtonKind}, {1555, kLabelButtonKind}}},
+    {"OPTIONS DIALOG",
+     {{1558, kTextButtonKind}, {1559, kTextButtonKind}, {1562, kComboButtonKind}, {1563, kEditButtonKind},
+      {1564, kEditButtonKind}, {1565, kEditButtonKind}, {1566, kEditButtonKind}, {1567, kComboButtonKind},
+      {1568, kTextButtonKind}, {1575, kComboButtonKind}, {1576, kTextButtonKind}, {1598, kTextButtonKind},
+      {1600, kTextButtonKind}, {1601, kTextButtonKind}, {1603, kEditButtonKind}, {1607, kTextButtonKind},
+      {1609, kTextButtonKind}, {1610, kTextButtonKind}, {1611, kEditButtonKind}, {1614, kTextButtonKind},
+      {1615, kTextButtonKind}, {1617, kTextButtonKind}, {1620, kEditButtonKind}}},
 };
 
 std::string MenuPath() { return DosPathOf(std::filesystem::path(ZOBRA_SOURCE_DIR) / "data" / "ZOBRA.MNU"); }
