@@ -221,8 +221,11 @@ void MMControl::StartRotate(View& view, const Vector& pressWorld, Point) {
     StartGesture(*this, view, *object, [&] {
         dragReference = WorldOrigin(*object);
         Gesture.previousAngle = MouseAngle(type, dragReference, pressWorld);
+        // The turn follows the object's own rotation, so its axis is the
+        // view's axis in the parent's frame: in the object's own frame a
+        // rotated object would turn about another world axis.
         Vector axis = ViewAxis(type);
-        MatTransformVector(axis, *object->GetInverse());
+        if (BaseObj* parent = object->GetParent()) MatTransformVector(axis, *parent->GetInverse());
         Gesture.axis = Normalized(axis);
         Gesture.rotateAccumulator = snapping ? -0.5 * RotateStep(*this, type) : 0;
     });
