@@ -234,4 +234,55 @@ TEST_F(ProgramEditingTest, LoadWithEachAnswer) {
     }
 }
 
+// The bottom-right view looks through the start-up camera; Camera01 stands
+// at (1, -8, 5), its edge to its look-at point crossing the 3-D view's
+// middle, and in the TOP view
+// at (101, 319), away from the start-up camera's edges.
+TEST_F(ProgramEditingTest, RubberBandsOverACameraEdge) {
+    ProgramHome home;
+    const std::string toCamera = Script({"move 450 300", "click right", "wait 30", "key v", "wait 30",
+                                         "click 450 329", "wait 100"});
+    const RunResult run = home.Run(
+        Script({"wait 100"}) + toCamera +
+        Script({"key c", "wait 10", "key a", "wait 20", "key Enter", "wait 50", "key k", "wait 10",
+                "shot edit-band-camera-made.png", "hold Shift", "move 360 250", "down", "move 380 270",
+                "move 400 300", "wait 10", "shot edit-band-3d.png", "up", "hold", "wait 50"}) +
+        SaveAs("BAND3D") +
+        Script({"hold Shift", "move 99 317", "down", "move 101 319", "move 103 321", "wait 10",
+                "shot edit-band-top.png", "up", "hold", "wait 50", "shot edit-band-top-selected.png"}) +
+        SaveAs("BANDTOP") + kQuit);
+    EXPECT_EQ(run.exitCode, 0) << run.output << home.Log();
+    EXPECT_TRUE(EndsWith(home.Read("BAND3D.MDL"), std::string(1, '\0'))) << "the 3-D band picks no camera";
+    EXPECT_TRUE(EndsWith(home.Read("BANDTOP.MDL"), SelectionRecord(1, "Camera01")));
+}
+
+// A pan of the 3-D view's camera, undone, leaves the camera as it was.
+TEST_F(ProgramEditingTest, AThreeDPanUndone) {
+    ProgramHome home;
+    const std::string toCamera = Script({"move 450 300", "click right", "wait 30", "key v", "wait 30",
+                                         "click 450 329", "wait 100"});
+    const std::string pan = Script({"hold Ctrl", "move 384 288", "down", "move 394 288", "move 404 290",
+                                    "wait 10", "up", "hold", "wait 50"});
+    RunResult run = home.Run(Script({"wait 100"}) + toCamera + SaveAs("BASE") + kQuit);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    run = home.Run(Script({"wait 100"}) + toCamera + pan + Script({"shot edit-3d-panned.png"}) + SaveAs("PANNED") +
+                   kQuit);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    run = home.Run(Script({"wait 100"}) + toCamera + pan +
+                   Script({"key Backspace", "wait 50", "shot edit-3d-pan-undone.png"}) + SaveAs("UNDONE") + kQuit);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The camera's record, from its name to the end.
+    auto cameraRecord = [&](const char* file) {
+        std::string key = "Camera";
+        key.resize(16, '\0');
+        const std::string bytes = home.Read(file);
+        const size_t at = bytes.rfind(key);
+        return at == std::string::npos ? std::string() : bytes.substr(at);
+    };
+    const std::string base = cameraRecord("BASE.MDL");
+    ASSERT_FALSE(base.empty());
+    EXPECT_NE(cameraRecord("PANNED.MDL"), base) << "the pan turned the camera";
+    EXPECT_EQ(cameraRecord("UNDONE.MDL"), base);
+}
+
 }  // namespace
