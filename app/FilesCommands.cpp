@@ -129,6 +129,7 @@ void SaveSceneCommand(MMControl& control, bool saveAs) {
         Hourglass busy;
         result = SaveScene(control, file);
     }
+    RebuildAndRedraw(control);
     if (result != kSceneFileSuccess) {
         ShowResult("SAVE ERROR!\n'%s'!", result);
         return;

@@ -8,6 +8,9 @@
 
 #include "app/AppGlobals.h"
 #include "app/SceneCommands.h"
+#include "app/SceneFile.h"
+#include "core/DataFile.h"
+#include "ui/interaction/FileDialog.h"
 #include "model/group/Group.h"
 #include "scene/objects/Cube.h"
 #include "scene/objects/Light.h"
@@ -193,6 +196,92 @@ TEST_F(SceneCommandsTest, SaveObjectRefusesCamerasAndTextureSymbols) {
     SaveObjectCommand(Control());
     EXPECT_FALSE(KeyReady());
     EXPECT_FALSE(dir.Exists("Cam.MDL"));
+}
+
+// The commands through the file dialog, in the scratch home.
+class FilesCommandsTest : public SceneCommandsTest {
+protected:
+    void SetUp() override {
+        SceneCommandsTest::SetUp();
+        for (FileClassRecord& c : FileClasses) c.directory = "";
+        ASSERT_EQ(InitFileDialog(IniPath().c_str()), 0);
+        SceneName[0] = 0;
+    }
+    void TearDown() override {
+        DoneFileDialog();
+        SceneName[0] = 0;
+        SceneCommandsTest::TearDown();
+    }
+    // A scene file of one sphere, written by the scene writer.
+    void WriteScene(const char* name) {
+        auto* ball = AddObject<Sphere>("Saved");
+        DataFile file;
+        file.SetName(dir.Dos(name).c_str());
+        ASSERT_EQ(SaveScene(Control(), file), kSceneFileSuccess);
+        DeleteObject(Control(), ball, true);
+    }
+    template <class Command>
+    void WithAnswers(const std::string& script, Command command) {
+        WithScript("wait 30\n" + script, command);
+        Buttons(0);
+    }
+};
+
+// Load deletes an unmodified scene without asking, and its undo records go
+// with it: none may reach a deleted object.
+TEST_F(FilesCommandsTest, LoadOfAnUnmodifiedSceneClearsTheUndoRecords) {
+    WriteScene("ONE.MDL");
+    // A deletion of the old scene, still undoable.
+    auto* old = AddObject<Cube>("Old");
+    Control().undoBuffer.PushDelete(old);
+    DeleteObject(Control(), old, false);
+    UnregisterName("Old");
+    Control().SetModified(false);
+    WithAnswers("type ONE\nkey Enter\nwait 50\n", [&] { LoadSceneCommand(Control()); });
+    EXPECT_EQ(Control().undoBuffer.GetCount(), 0);
+    ASSERT_EQ(ObjectList.GetCount(), 1);
+    EXPECT_STREQ(ObjectList.GetFirst()->GetName(), "Saved");
+    EXPECT_NE(std::string(SceneName).find("ONE.MDL"), std::string::npos) << SceneName;
+    EXPECT_FALSE(Control().IsModified());
+}
+
+// A failed load keeps the new name and what was read, unmodified.
+TEST_F(FilesCommandsTest, AFailedLoadIsReportedAndLeavesTheSceneNamed) {
+    dir.Write("BAD.MDL", "not a scene at all");
+    Control().SetModified(true);
+    WithAnswers("type BAD\nkey Enter\nwait 50\nkey y\nwait 50\nkey Esc\nwait 20\n",
+                [&] { LoadSceneCommand(Control()); });
+    EXPECT_NE(std::string(SceneName).find("BAD.MDL"), std::string::npos) << SceneName;
+    EXPECT_FALSE(Control().IsModified());
+    EXPECT_EQ(ObjectList.GetCount(), 0);
+}
+
+// A save that fails leaves the scene modified, so that quitting still asks.
+TEST_F(FilesCommandsTest, SaveAndItsFailure) {
+    AddObject<Cube>("Box");
+    Control().SetModified(true);
+    WithAnswers("type SCENE\nkey Enter\nwait 50\n", [&] { SaveSceneCommand(Control(), false); });
+    EXPECT_NE(std::string(SceneName).find("SCENE.MDL"), std::string::npos);
+    EXPECT_FALSE(Control().IsModified());
+    ASSERT_TRUE(dir.Exists("SCENE.MDL"));
+    EXPECT_EQ(dir.Read("SCENE.MDL").substr(0, 6), "MDLX36");
+
+    std::snprintf(SceneName, sizeof SceneName, "%s", dir.Dos("NO\\SUCH\\DIR\\X.MDL").c_str());
+    Control().SetModified(true);
+    Keys("Esc");
+    SaveSceneCommand(Control(), false);
+    EXPECT_TRUE(Control().IsModified());
+}
+
+// Merging keeps the scene's name and marks it modified.
+TEST_F(FilesCommandsTest, MergeAddsToTheScene) {
+    WriteScene("PART.MDL");
+    AddObject<Cube>("Box");
+    std::snprintf(SceneName, sizeof SceneName, "C:\\KEEP.MDL");
+    WithAnswers("type PART\nkey Enter\nwait 50\n", [&] { MergeSceneCommand(Control()); });
+    EXPECT_EQ(ObjectList.GetCount(), 2);
+    EXPECT_STREQ(SceneName, "C:\\KEEP.MDL");
+    EXPECT_TRUE(Control().IsModified());
 }
 
 }  // namespace
