@@ -354,6 +354,34 @@ TEST_F(DragEditingTest, AMoveOfWhatACameraLooksAtRebuildsEveryWire) {
     }
 }
 
+// The view's own drag: it zeroes the components of arrested axes.
+TEST_F(DragEditingTest, AnArrestedAxisStaysInTheFrontView) {
+    Sphere* ball = Selected<Sphere>("Ball");
+    View& front = ViewOf(kFrontView);
+    AxisFreeZ = 0;
+    const Point press(front.Left() + front.GetHalfWidth(), front.Top() + front.GetHalfHeight());
+    front.LeftDown(press);
+    front.Drag(Point(20, -15));
+    front.LeftUp();
+    EXPECT_GT(Translation(ball).x, 0.5);
+    EXPECT_EQ(Translation(ball).z, 0.0);
+    EXPECT_EQ(Records(), 1);
+}
+
+// Across the direction where the mouse angle wraps, the step is about 360
+// degrees less the turn: the orientation comes out as for the small turn.
+TEST_F(DragEditingTest, ARotationAcrossTheWrapTurnsByTheSmallAngle) {
+    Cube* box = Selected<Cube>("Box");
+    View& top = ViewOf(kTopView);
+    auto on = [](double degrees) { return Vector(std::cos(degrees * DEG2RAD), std::sin(degrees * DEG2RAD), 0); };
+    Control().StartRotate(top, on(170), Point(0, 0));
+    Control().Rotate(top, on(190), Point(0, 0));
+    Control().EndRotate(top, Vector(), Point(0, 0));
+    const Vector x = WorldOf(box, Vector(1, 0, 0));
+    EXPECT_NEAR(x.x, std::cos(20 * DEG2RAD), 1e-4);
+    EXPECT_NEAR(x.y, std::sin(20 * DEG2RAD), 1e-4);
+}
+
 // A rotated object, and a child of a rotated group, turn about the axis
 // the view looks along.
 TEST_F(DragEditingTest, RotatedThingsTurnAboutTheViewsAxis) {
