@@ -12,6 +12,7 @@
 #include "app/MMControl.h"
 #include "app/OptionsDialog.h"
 #include "app/RenderHandOff.h"
+#include "app/SceneCommands.h"
 #include "app/SceneFile.h"
 #include "app/SceneOps.h"
 #include "app/UserCommand.h"
@@ -490,20 +491,22 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
         } else if (id == kCreateTextures) {
             NotAvailable("TEXTURES");
         } else if (id == kCreateCamera) {
-            NotAvailable("CAMERA");
-        } else if ((id >= 21 && id <= 27) || (id >= 32 && id <= 34) || (id >= 38 && id <= 47)) {
+            return CreateCamera(control);
+        } else if (id == 34 || id == kCreateImportUdo) {
             NotAvailable(button->GetText()[0] ? button->GetText() : "CREATE");
+        } else if ((id >= 21 && id <= 27) || (id >= 32 && id <= 33) || (id >= 38 && id <= 47)) {
+            return CreateObject(control, id);
         }
         return nullptr;
     }
     if (fromFiles) {
         switch (id) {
-        case kFilesNew: NotAvailable("NEW"); break;
-        case kFilesLoad: NotAvailable("LOAD"); break;
-        case kFilesSave: NotAvailable("SAVE"); break;
-        case kFilesSaveAs: NotAvailable("SAVE AS"); break;
-        case kFilesSaveObject: NotAvailable("SAVE OBJECT"); break;
-        case kFilesMerge: NotAvailable("LOAD + MERGE"); break;
+        case kFilesNew: NewScene(control); break;
+        case kFilesLoad: LoadSceneCommand(control); break;
+        case kFilesSave: SaveSceneCommand(control, false); break;
+        case kFilesSaveAs: SaveSceneCommand(control, true); break;
+        case kFilesSaveObject: SaveObjectCommand(control); break;
+        case kFilesMerge: MergeSceneCommand(control); break;
         case kFilesExport: ExportCommand(control); break;
         case kFilesRender: RenderCommand(control, active); break;
         case kFilesTextScreen: ShowTextScreen(control, active); break;

@@ -167,6 +167,10 @@ public:
     // After a scene load: the camera named by the view record.
     void ResolveCamera();
     const char* GetPendingCameraName() const { return pendingCamera.GetText(); }
+    // The camera-space copy of the store's vertices that a 3-D view draws
+    // from; stale while a re-projection is pending.
+    CoordsStore& GetCameraVertices() { return cameraVertices; }
+    bool IsProjectionPending() const { return verticesChanged != 0 || !cameraVertices.IsAllocated(); }
 
     // The screen rectangle of RenderRegion: x0 left, y0 bottom, x1 right, y1 top.
     void UpdateRenderRegion();
