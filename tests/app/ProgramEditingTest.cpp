@@ -26,6 +26,9 @@ using programtest::RunResult;
 
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The runs are measured on the 640 by 480 screen with 16 colours.
+RunResult Run640(const ProgramHome& home, const std::string& script) { return home.Run(script, "-G3"); }
+
 std::string Script(std::initializer_list<std::string> lines) {
     std::string s;
     for (const std::string& l : lines) s += l + "\n";
@@ -99,7 +102,7 @@ protected:
 
 TEST_F(ProgramEditingTest, CreateDragUndoAndSave) {
     ProgramHome home;
-    const RunResult run = home.Run(Script({
+    const RunResult run = Run640(home, Script({
         "wait 100", "shot edit-start.png", "key c", "wait 10", "key s", "wait 20", "shot edit-name-question.png",
         "key Enter", "wait 50", "shot edit-sphere-made.png", "move 160 360", "down", "move 170 362", "move 185 365",
         "move 200 370", "up", "wait 50", "shot edit-sphere-dragged.png", "key Backspace", "wait 50",
@@ -131,7 +134,7 @@ TEST_F(ProgramEditingTest, SnappedRotateAndUniformScale) {
         const int y = kOriginY - static_cast<int>(std::lround(30 * std::sin(degrees * 3.141592654 / 180)));
         return "move " + std::to_string(x) + " " + std::to_string(y);
     };
-    const RunResult run = home.Run(Script({"wait 100", "key c", "wait 10", "key c", "wait 10", "key Enter",
+    const RunResult run = Run640(home, Script({"wait 100", "key c", "wait 10", "key c", "wait 10", "key Enter",
                                            "wait 50", "key k", "wait 10",
                                            // Snapping on through the TOP view's pop-up.
                                            "move 150 330", "click right", "wait 30", "shot edit-popup-snap.png",
@@ -157,7 +160,7 @@ TEST_F(ProgramEditingTest, SnappedRotateAndUniformScale) {
 
 TEST_F(ProgramEditingTest, SpotLightWithItsCamera) {
     ProgramHome home;
-    const RunResult run = home.Run(Script({"wait 100", "key c", "wait 10", "key o", "wait 20", "key Enter",
+    const RunResult run = Run640(home, Script({"wait 100", "key c", "wait 10", "key o", "wait 20", "key Enter",
                                            "wait 50", "shot edit-spot-light.png", "key F2", "wait 50", "type SPOT",
                                            "key Enter", "wait 50", "key F10", "wait 20"}));
     EXPECT_EQ(run.exitCode, 0) << run.output << home.Log();
@@ -171,7 +174,7 @@ TEST_F(ProgramEditingTest, SpotLightWithItsCamera) {
 
 TEST_F(ProgramEditingTest, SaveObjectOfALongNameAndMergeItBack) {
     ProgramHome home;
-    const RunResult run = home.Run(
+    const RunResult run = Run640(home, 
         Script({"wait 100", "key c", "wait 10", "key c", "wait 10", "type LongCubeName", "key Enter", "wait 50",
                 "key k", "wait 10", "key f", "wait 10", "key o", "wait 50", "shot edit-save-object.png",
                 "type LONGCUBE", "key Enter", "wait 50",
@@ -195,7 +198,7 @@ TEST_F(ProgramEditingTest, SaveObjectOfALongNameAndMergeItBack) {
 TEST_F(ProgramEditingTest, NewSceneEmptiesIt) {
     ProgramHome home;
     const RunResult run =
-        home.Run(Script({"wait 100", "key f", "wait 10", "key n", "wait 30", "shot edit-new-question.png", "key y",
+        Run640(home, Script({"wait 100", "key f", "wait 10", "key n", "wait 30", "shot edit-new-question.png", "key y",
                          "wait 50", "shot edit-new-scene.png", "key F2", "wait 50", "type EMPTY", "key Enter",
                          "wait 50", "key F10", "wait 20"}));
     EXPECT_EQ(run.exitCode, 0) << run.output << home.Log();
@@ -208,7 +211,7 @@ TEST_F(ProgramEditingTest, NewSceneEmptiesIt) {
 
 TEST_F(ProgramEditingTest, LoadWithEachAnswer) {
     ProgramHome home;
-    RunResult run = home.Run(Script({"wait 100", "key c", "wait 10", "key s", "wait 20", "key Enter", "wait 50",
+    RunResult run = Run640(home, Script({"wait 100", "key c", "wait 10", "key s", "wait 20", "key Enter", "wait 50",
                                      "key F2", "wait 50", "type A", "key Enter", "wait 50", "key F10", "wait 20"}));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     struct Case {
@@ -222,7 +225,7 @@ TEST_F(ProgramEditingTest, LoadWithEachAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         const std::string shot = std::string("edit-load-") + (c.answer[0] == 'E' ? "cancel" : c.answer) + ".png";
-        run = home.Run(Script({"wait 100", "key c", "wait 10", "key c", "wait 10", "key Enter", "wait 50", "key k",
+        run = Run640(home, Script({"wait 100", "key c", "wait 10", "key c", "wait 10", "key Enter", "wait 50", "key k",
                                "wait 10", "key f", "wait 10", "key l", "wait 50", "type A", "key Enter", "wait 50",
                                "shot " + shot, std::string("key ") + c.answer, "wait 50",
                                "key a", "wait 50", "type OUT", "key Enter", "wait 50"}) +
@@ -242,7 +245,7 @@ TEST_F(ProgramEditingTest, RubberBandsOverACameraEdge) {
     ProgramHome home;
     const std::string toCamera = Script({"move 450 300", "click right", "wait 30", "key v", "wait 30",
                                          "click 450 329", "wait 100"});
-    const RunResult run = home.Run(
+    const RunResult run = Run640(home, 
         Script({"wait 100"}) + toCamera +
         Script({"key c", "wait 10", "key a", "wait 20", "key Enter", "wait 50", "key k", "wait 10",
                 "shot edit-band-camera-made.png", "hold Shift", "move 360 250", "down", "move 380 270",
@@ -263,12 +266,12 @@ TEST_F(ProgramEditingTest, AThreeDPanUndone) {
                                          "click 450 329", "wait 100"});
     const std::string pan = Script({"hold Ctrl", "move 384 288", "down", "move 394 288", "move 404 290",
                                     "wait 10", "up", "hold", "wait 50"});
-    RunResult run = home.Run(Script({"wait 100"}) + toCamera + SaveAs("BASE") + kQuit);
+    RunResult run = Run640(home, Script({"wait 100"}) + toCamera + SaveAs("BASE") + kQuit);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    run = home.Run(Script({"wait 100"}) + toCamera + pan + Script({"shot edit-3d-panned.png"}) + SaveAs("PANNED") +
+    run = Run640(home, Script({"wait 100"}) + toCamera + pan + Script({"shot edit-3d-panned.png"}) + SaveAs("PANNED") +
                    kQuit);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    run = home.Run(Script({"wait 100"}) + toCamera + pan +
+    run = Run640(home, Script({"wait 100"}) + toCamera + pan +
                    Script({"key Backspace", "wait 50", "shot edit-3d-pan-undone.png"}) + SaveAs("UNDONE") + kQuit);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The camera's record, from its name to the end.
