@@ -111,8 +111,12 @@ void FreeStatusFields() {
 
 void DrawStatusFields() {
     Button* fields[] = {StatusFieldX, StatusFieldY, StatusFieldZ, VectorCountField, EdgeCountField, FreeMemoryLabel};
+    // Drawn again whole: after the screen was restored their flags still
+    // say drawn.
     for (Button* field : fields) {
-        if (field) field->Draw();
+        if (!field) continue;
+        field->MarkUndrawn();
+        field->Draw();
     }
 }
 
