@@ -11,6 +11,7 @@
 #include "model/group/Group.h"
 #include "scene/objects/Cube.h"
 #include "scene/objects/Light.h"
+#include "scene/objects/ObjKind.h"
 #include "scene/objects/ObjectList.h"
 #include "scene/objects/SymbolTable.h"
 #include "scene/texture/Texture.h"
@@ -235,6 +236,62 @@ TEST_F(CommandLoopTest, SelectionKeys) {
     EXPECT_EQ(control->GetSelected(), group);
     Press("Alt-U");
     EXPECT_EQ(control->GetSelected(), nullptr);
+}
+
+TEST_F(CommandLoopTest, TextureSymbolAndBoundKeys) {
+    Cube* cube = SelectedCube();
+    auto* texture = new Texture(Texture::kPlain, Texture::NoOwner());
+    texture->SetName("Stone");
+    ASSERT_TRUE(SceneTextures.Append(texture));
+    cube->SetTexture(texture);
+    UpdateWireframeCounts(*control);
+    Press("Alt-T");
+    EXPECT_EQ(control->GetSelected(), cube->GetTextureRef());
+    Press("Alt-T");  // a texture symbol has none of its own
+    EXPECT_EQ(control->GetSelected(), cube->GetTextureRef());
+
+    Cube* bound = Named<Cube>("Bound1");
+    cube->SetBound(bound);
+    SelectObject(*control, cube);
+    Press("Alt-B");
+    EXPECT_EQ(control->GetSelected(), bound);
+    cube->SetBound(nullptr);
+    SelectObject(*control, nullptr);
+    delete bound;
+    UnregisterName("Bound1");
+}
+
+TEST_F(CommandLoopTest, TheTextureCheckSelectsTheFirstUntexturedObject) {
+    Cube* cube = AddObject<Cube>("Bare");
+    UpdateWireframeCounts(*control);
+    // The notice names it; Esc closes it.
+    Press("Alt-V Esc");
+    EXPECT_EQ(control->GetSelected(), cube);
+}
+
+TEST_F(CommandLoopTest, AltZFitsTheViewUnderTheMouseToTheScene) {
+    AddObject<Cube>("Small");
+    UpdateWireframeCounts(*control);
+    OverView(1);  // TOP
+    double before[3], after[3];
+    control->GetView(1)->GetSize(before[0], before[1], before[2]);
+    Press("Alt-Z");
+    control->GetView(1)->GetSize(after[0], after[1], after[2]);
+    // The unit cube's box, widened by a fifteenth on each side, fills the view.
+    EXPECT_LT(after[0], before[0]);
+    EXPECT_NEAR(after[1], 2 * (1 + 2.0 / 15), 0.5);
+}
+
+TEST_F(CommandLoopTest, UndoingASpotLightAlsoDeletesItsCamera) {
+    const int cameras = SceneCameras.GetCount();
+    // Create menu, SP~OT LIGHT, its name taken as proposed.
+    Press("Alt-N O Enter");
+    ASSERT_NE(ObjectList.GetFirst(), nullptr);
+    EXPECT_EQ(ObjectList.GetFirst()->GetKind(), kSpotLight);
+    EXPECT_EQ(SceneCameras.GetCount(), cameras + 1);
+    Press("Backspace");
+    EXPECT_EQ(ObjectList.GetFirst(), nullptr);
+    EXPECT_EQ(SceneCameras.GetCount(), cameras);
 }
 
 TEST_F(CommandLoopTest, QuitKeysEndTheRun) {

@@ -106,6 +106,7 @@ TEST(ProgramRun, AnEmergencyExitLeavesARescueFileThatLoadsBack) {
     // Loaded by name it is the same scene: saved again it gives the same bytes.
     run = home.Run("wait 300\nkey Shift-Alt-F10\n", "..\\\\work\\\\RESCUE!.MDL", home.Host("work"));
     EXPECT_EQ(run.exitCode, 10) << run.output;
+    EXPECT_EQ(home.Read("work/RESCUE!.MDL"), rescued) << "loaded and rescued again, the same scene";
 }
 
 TEST(ProgramRun, TheHostGivingUpAlsoSavesTheScene) {
