@@ -13,6 +13,7 @@
 #include "app/RenderHandOff.h"
 #include "app/SceneFile.h"
 #include "app/SceneOps.h"
+#include "app/TextureEditorOpening.h"
 #include "app/UserCommand.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -459,7 +460,11 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
             break;
         case kDeleteButton: DeleteSelection(control, stepKey == 'D'); break;
         case kSelectButton: NotAvailable("SELECT"); break;
-        case kTexturesButton: NotAvailable("TEXTURES"); break;
+        case kTexturesButton:
+            ClosePanel(active);
+            OpenTextureEditor(control, nullptr);
+            OpenPanel(active);
+            break;
         case kFilesMenuButton:
             ClosePanel(control.mainMenu);
             OpenPanel(control.filesMenu);
@@ -483,7 +488,9 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
             ClosePanel(control.createMenu);
             OpenPanel(control.mainMenu);
         } else if (id == kCreateTextures) {
-            NotAvailable("TEXTURES");
+            ClosePanel(active);
+            OpenTextureEditor(control, nullptr);
+            OpenPanel(active);
         } else if (id == kCreateCamera) {
             NotAvailable("CAMERA");
         } else if ((id >= 21 && id <= 27) || (id >= 32 && id <= 34) || (id >= 38 && id <= 47)) {

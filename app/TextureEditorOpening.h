@@ -1,0 +1,20 @@
+// The texture editor as the modeller opens it: made on first use and kept
+// by the main control, run over the whole screen, and the main screen and
+// every object brought up to date with the textures afterwards.
+#pragma once
+
+class BaseObj;
+class MMControl;
+class Texture;
+class TextureEditor;
+
+// Runs the editor on the texture, or with null on the selected thing's
+// texture (none for cameras, lights, voxels and bounding boxes).
+void OpenTextureEditor(MMControl& control, Texture* texture);
+
+// The texture the editor opens on for the selected thing when none is given.
+Texture* TextureToEdit(BaseObj* selected);
+
+// Hands the editor what only the application has: the main screen's
+// background for its full redraw and the preview through the raytracer.
+void ConnectTextureEditor(TextureEditor& editor);
