@@ -32,7 +32,9 @@ void MarkStatusFieldsUndrawn() {
     }
 }
 
-void RenderThroughRaytracer(TextureEditor& editor) {
+}  // namespace
+
+void RenderTexturePreview(TextureEditor& editor) {
     Dialog* dialog = editor.GetDialog();
     if (!dialog) return;
     PreviewSettings settings;
@@ -48,12 +50,14 @@ void RenderThroughRaytracer(TextureEditor& editor) {
     RenderPreview(settings, request);
 }
 
-void RedrawPicture(TextureEditor& editor) {
+void RedrawTexturePreview(TextureEditor& editor) {
     Dialog* dialog = editor.GetDialog();
     if (!dialog || !ScreenCanvas) return;
     LabelButton* area = dialog->GetLabel(kPreviewArea);
     RedrawLastPreview(*ScreenCanvas, area->GetRect(), editor.GetPreviewFirst(), editor.GetPreviewLast());
 }
+
+namespace {
 
 // The main screen as it lies behind the editor; the editor's dialog covers
 // the status fields again, so they are left to be drawn once it closes.
@@ -93,7 +97,7 @@ Texture* TextureToEdit(BaseObj* selected) {
 
 void ConnectTextureEditor(TextureEditor& editor) {
     editor.SetDesktopDrawer(DrawMainScreenBackground);
-    editor.SetPreviewHandlers(RenderThroughRaytracer, RedrawPicture);
+    editor.SetPreviewHandlers(RenderTexturePreview, RedrawTexturePreview);
 }
 
 void OpenTextureEditor(MMControl& control, Texture* texture) {

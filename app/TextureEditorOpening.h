@@ -15,6 +15,12 @@ void OpenTextureEditor(MMControl& control, Texture* texture);
 // The texture the editor opens on for the selected thing when none is given.
 Texture* TextureToEdit(BaseObj* selected);
 
+// The editor's preview: its texture rendered through the export target's
+// raytracer with the configured directories into the preview area, and the
+// last picture drawn there again.
+void RenderTexturePreview(TextureEditor& editor);
+void RedrawTexturePreview(TextureEditor& editor);
+
 // Hands the editor what only the application has: the main screen's
 // background for its full redraw and the preview through the raytracer.
 void ConnectTextureEditor(TextureEditor& editor);
