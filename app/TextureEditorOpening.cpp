@@ -95,6 +95,12 @@ Texture* TextureToEdit(BaseObj* selected) {
     return object ? object->GetTexture() : nullptr;
 }
 
+Texture* EditedTopLevelTexture(const MMControl& control) {
+    if (!control.textureEditor) return nullptr;
+    Texture* current = control.textureEditor->GetCurrentTexture();
+    return current ? TextureEditor::TopLevel(current) : nullptr;
+}
+
 void ConnectTextureEditor(TextureEditor& editor) {
     editor.SetDesktopDrawer(DrawMainScreenBackground);
     editor.SetPreviewHandlers(RenderTexturePreview, RedrawTexturePreview);

@@ -12,6 +12,12 @@ class TextureEditor;
 // texture (none for cameras, lights, voxels and bounding boxes).
 void OpenTextureEditor(MMControl& control, Texture* texture);
 
+// The top-level texture of the one the editor edited last, or null when
+// there is no editor or it closed on no texture: what the object edit
+// panel's texture button gives its object once the editor is closed (a
+// layer or tile is not a texture an object can name).
+Texture* EditedTopLevelTexture(const MMControl& control);
+
 // The texture the editor opens on for the selected thing when none is given.
 Texture* TextureToEdit(BaseObj* selected);
 

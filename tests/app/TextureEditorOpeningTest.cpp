@@ -90,6 +90,24 @@ TEST_F(TextureOpeningTest, TheSelectionChoosesTheTextureToEdit) {
     }
 }
 
+TEST_F(TextureOpeningTest, ThePanelsTextureButtonGetsTheTopLevelTexture) {
+    StartApp(uitest::k800x600x256);
+    EXPECT_EQ(EditedTopLevelTexture(Control()), nullptr) << "no editor yet";
+    Texture* layer = scenetest::Plain("StackL2");
+    Texture* stack = scenetest::WithChildren(scenetest::Node(Texture::kLayered, "Stack"),
+                                             {scenetest::Plain("StackL1"), layer});
+    RegisterName("Stack");
+    SceneTextures.Append(stack);
+
+    WithScript("wait 5\nkey F10\n", [&] { OpenTextureEditor(Control(), layer); });
+    ASSERT_NE(control->textureEditor, nullptr) << Log();
+    EXPECT_EQ(control->textureEditor->GetCurrentTexture(), layer);
+    EXPECT_EQ(EditedTopLevelTexture(Control()), stack);
+
+    Open("wait 5\nkey F10\n");  // nothing selected: no texture
+    EXPECT_EQ(EditedTopLevelTexture(Control()), nullptr);
+}
+
 TEST_F(TextureOpeningTest, AFailedSetUpLeavesTheScreenAndIsTriedAgain) {
     StartApp(uitest::k800x600x256);
     FinishRedraw();
