@@ -9,6 +9,7 @@
 #include "scene/objects/Light.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/objects/ObjectList.h"
+#include "texedit/TextureEditor.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Button.h"
 #include "ui/interaction/ConfigGlobals.h"
@@ -37,6 +38,8 @@ MMControl::~MMControl() {
     for (Button*& control : editControls) control = nullptr;
     // The texture editor and the browser are deleted here once they are
     // made; until then both stay null.
+    delete textureEditor;  // writes its preview choices back
+    textureEditor = nullptr;
     selected = nullptr;
     // The global views outlive the control: none may call it afterwards.
     for (View* v : views) {
