@@ -9,6 +9,7 @@
 #include "core/Strings.h"
 #include "core/TextCopy.h"
 #include "model/group/Csg.h"
+#include "platform/Dos.h"
 #include "scene/objects/BaseObj.h"
 #include "scene/objects/Camera.h"
 #include "scene/objects/ObjKind.h"
@@ -122,7 +123,8 @@ void SetEditValue(double value, int32_t id, Dialog& dialog) { SetText(dialog, id
 void ShowObjectInfo(MMControl& control, BaseObj* object) {
     Dialog* menu = control.mainMenu;
     if (!menu) return;
-    char text[TextButton::kTextSize];
+    // Room for any name; the label keeps what fits its field.
+    char text[dos::kMaxName + 8];
     Transform t{};
     if (object) t.Read(*object);
     std::snprintf(text, sizeof text, "NAME:%s", object ? object->GetName() : "");

@@ -23,7 +23,10 @@ protected:
     }
     std::string Fields() {
         std::string all;
-        for (int32_t id = kScaleXField; id <= kMoveZField; ++id) all += (all.empty() ? "" : " ") + MenuText(id);
+        for (int32_t id = kScaleXField; id <= kMoveZField; ++id) {
+            if (!all.empty()) all += ' ';
+            all += MenuText(id);
+        }
         return all;
     }
     static std::string Transform(const BaseObj& o) {
@@ -32,7 +35,10 @@ protected:
         o.GetRotate(v[3], v[4], v[5]);
         o.GetTranslate(v[6], v[7], v[8]);
         std::string text;
-        for (double x : v) text += (text.empty() ? "" : " ") + std::string(FormatDouble(x, 3, 0));
+        for (double x : v) {
+            if (!text.empty()) text += ' ';
+            text += FormatDouble(x, 3, 0);
+        }
         return text;
     }
     // Types into a transform field: the keys wait in the buffer. Words are
@@ -222,7 +228,7 @@ TEST_F(FullStoreTest, ObjectsAfterTheOneThatPassed97PercentGetNoEdges) {
     StartApp(uitest::k640x480x256, small);
     std::vector<Cube*> cubes;
     for (int i = 0; i < 30; ++i) {
-        const std::string name = "Cube" + std::to_string(i);
+        const std::string name = std::string("Cube") + std::to_string(i);
         cubes.push_back(AddObject<Cube>(name.c_str()));
     }
     UpdateWireframeCounts(Control());
@@ -246,7 +252,7 @@ TEST_F(FullStoreTest, ObjectsAfterTheOneThatPassed97PercentGetNoEdges) {
     EXPECT_EQ(kept, expected);
     EXPECT_EQ(kept, 27);
     EXPECT_GT(Edges.UsagePercent(StoreEdgeCount), 97);
-    const std::string tail = "/" + std::to_string(Edges.UsagePercent(StoreEdgeCount)) + "E";
+    const std::string tail = std::string("/") + std::to_string(Edges.UsagePercent(StoreEdgeCount)) + "E";
     EXPECT_NE(std::string(EdgeCountField->GetText()).find(tail), std::string::npos) << EdgeCountField->GetText();
 }
 

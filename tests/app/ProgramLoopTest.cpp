@@ -25,7 +25,7 @@ TEST(ProgramLoop, TheMenusAndTheUnnamedSceneNotice) {
         SCOPED_TRACE(m.size);
         ProgramHome home;
         const std::string s = m.size;
-        const RunResult run = home.Run("wait 300\nshot loop-main-" + s + ".png\nkey Alt-N\nwait 50\nshot loop-create-" + s +
+        const RunResult run = home.Run(std::string("wait 300\nshot loop-main-") + s + ".png\nkey Alt-N\nwait 50\nshot loop-create-" + s +
                                            ".png\n" + m.rightClick + "wait 50\nkey Alt-F\nwait 50\nshot loop-files-" + s +
                                            ".png\nkey B\nwait 50\nkey F9\nwait 100\nshot loop-notice-" + s +
                                            ".png\nkey Esc\nwait 50\nkey F10\n",

@@ -59,8 +59,8 @@ TEST(ProgramRender, TheExportDirectoryInEachForm) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
-        PrepareHome(home, "PRINTPATHPOV '" + c.setting + "'\n");
-        const RunResult run = home.Run(kRenderTwice, "SCENE", "", "ZOBRA_DRIVES='D=" + drive + "'");
+        PrepareHome(home, std::string("PRINTPATHPOV '") + c.setting + "'\n");
+        const RunResult run = home.Run(kRenderTwice, "SCENE", "", std::string("ZOBRA_DRIVES='D=") + drive + "'");
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(home.Exists(c.picture));
         EXPECT_TRUE(home.Exists("RENDR$$$.MDL"));
@@ -82,10 +82,10 @@ TEST(ProgramRender, TheRaytracersStatusIsReported) {
         SCOPED_TRACE(c.status);
         ProgramHome home;
         PrepareHome(home, c.config);
-        home.Dir().WriteProgram("fakepov", "#!/bin/sh\nexit " + std::to_string(c.status) + "\n");
+        home.Dir().WriteProgram("fakepov", std::string("#!/bin/sh\nexit ") + std::to_string(c.status) + "\n");
         const RunResult run =
             home.Run("wait 300\nkey F9\nwait 300\nshot program-render-status.png\nkey F10\nwait 100\n", "SCENE",
-                     "", "ZOBRA_POVRAY='" + home.Host("fakepov") + "'");
+                     "", std::string("ZOBRA_POVRAY='") + home.Host("fakepov") + "'");
         // A box waits for its button: the quit key cannot end the program.
         EXPECT_EQ(run.exitCode, c.box ? 124 : 0) << run.output;
     }
@@ -108,11 +108,11 @@ TEST(ProgramRender, PolyraysErrorLogIsShownWhenItIsShort) {
         SCOPED_TRACE(c.bytes);
         ProgramHome home;
         PrepareHome(home, "", "POLYRAY");
-        home.Dir().WriteProgram("fakepoly", "#!/bin/sh\nhead -c " + std::to_string(c.bytes) +
+        home.Dir().WriteProgram("fakepoly", std::string("#!/bin/sh\nhead -c ") + std::to_string(c.bytes) +
                                                 " /dev/zero | tr '\\0' 'x' > polyerr.log\nexit 0\n");
         const RunResult run =
             home.Run("wait 300\nkey F9\nwait 300\nshot program-render-polyerr.png\nkey F10\nwait 100\n", "SCENE",
-                     "", "POLYRAY='" + home.Host("fakepoly") + "'");
+                     "", std::string("POLYRAY='") + home.Host("fakepoly") + "'");
         EXPECT_EQ(run.exitCode, c.box ? 124 : 0) << run.output;
     }
 }
@@ -123,12 +123,12 @@ TEST(ProgramRender, TheRenderLoopThroughTheShippedBatchFile) {
     // The second start's script is chosen in the render branch.
     std::string batch = home.Read("CALLZBRA.BAT");
     const size_t branch = batch.find(":POVRAY\n") + 8;
-    batch.insert(branch, "SET ZOBRA_SCRIPT=" + home.Host("second.txt") + "\n");
+    batch.insert(branch, std::string("SET ZOBRA_SCRIPT=") + home.Host("second.txt") + "\n");
     home.Write("CALLZBRA.BAT", batch);
     home.Write("first.txt", "wait 300\nkey F9\nwait 300\n");
     home.Write("second.txt", "wait 300\nshot program-render-loop-second.png\nkey F10\n");
 
-    const std::string command = "cd '" + home.Host() + "' && PATH='" + std::string(ZOBRA_SOURCE_DIR) +
+    const std::string command = std::string("cd '") + home.Host() + "' && PATH='" + std::string(ZOBRA_SOURCE_DIR) +
                                 "/bin':\"$PATH\" ZOBRA_HOST=headless ZOBRA_SCRIPT='" + home.Host("first.txt") +
                                 "' '" + std::string(ZOBRA_BINARY_DIR) + "/platform/command' CALLZBRA.BAT SCENE > '" +
                                 home.Host("loop.txt") + "' 2>&1";

@@ -53,7 +53,7 @@ public:
         std::string text;
         std::istringstream lines(script);
         for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("shot ", 0) == 0) line = "shot " + ScreensDir() + "/" + line.substr(5);
+            if (line.rfind("shot ", 0) == 0) line = std::string("shot ") + ScreensDir() + "/" + line.substr(5);
             text += line + "\n";
         }
         dir_.Write("script.txt", text);
@@ -78,7 +78,8 @@ public:
         ini.replace(at, 13, std::string("RAYTRACER ") + raytracer);
         std::istringstream lines(config);
         for (std::string line; std::getline(lines, line);) {
-            const std::string key = "\n" + line.substr(0, line.find(' ') + 1);
+            std::string key = "\n";
+            key += line.substr(0, line.find(' ') + 1);
             for (size_t found = ini.find(key); found != std::string::npos; found = ini.find(key)) {
                 ini.erase(found + 1, ini.find('\n', found + 1) - found);
             }

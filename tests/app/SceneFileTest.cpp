@@ -52,9 +52,9 @@ std::string OldScene(uint8_t v) {
 std::string FirstDifference(const std::string& a, const std::string& b) {
     size_t at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-    std::string text = "first difference at " + std::to_string(at) + ":";
+    std::string text = std::string("first difference at ") + std::to_string(at) + ":";
     for (size_t i = at >= 8 ? at - 8 : 0; i < at + 8 && i < a.size() && i < b.size(); ++i) {
-        text += " " + std::to_string(uint8_t(a[i])) + "/" + std::to_string(uint8_t(b[i]));
+        text += std::string(" ") + std::to_string(uint8_t(a[i])) + "/" + std::to_string(uint8_t(b[i]));
     }
     return text;
 }
@@ -383,7 +383,7 @@ TEST_F(SceneFileTest, ASaveOutOfRoomAnswersFiveAndKeepsTheOldFileAsBackup) {
         SCOPED_TRACE(c.cubes);
         EmptyScene();
         const std::string old = SavedBytes("SCENE.MDL");
-        for (int i = 0; i < c.cubes; ++i) Add(new Cube(i + 1), ("Cube" + std::to_string(100 + i)).c_str());
+        for (int i = 0; i < c.cubes; ++i) Add(new Cube(i + 1), (std::string("Cube") + std::to_string(100 + i)).c_str());
         const size_t size = SavedBytes("SIZE.MDL").size();
         ASSERT_GT(size, c.limit);
         ASSERT_EQ(size > 4096, c.cubes == 80);

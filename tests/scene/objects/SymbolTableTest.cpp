@@ -175,9 +175,15 @@ TEST_F(SymbolTableTest, TheIndexAnswersAsTheListAfterAnyChange) {
     EXPECT_TRUE(IsNameFree("Cube1"));
     EXPECT_EQ(SymbolTable.GetCount(), 0);
     // Many names, each found and each given back.
-    for (int i = 0; i < 2000; ++i) RegisterName(("N" + std::to_string(i)).c_str());
+    // Names built by appending: g++ warns falsely on a literal + std::string.
+    auto name = [](int i) {
+        std::string n = "N";
+        n += std::to_string(i);
+        return n;
+    };
+    for (int i = 0; i < 2000; ++i) RegisterName(name(i).c_str());
     EXPECT_STREQ(MakeUniqueName("N", true), "N2000");
-    for (int i = 0; i < 2000; i += 2) UnregisterName(("N" + std::to_string(i)).c_str());
+    for (int i = 0; i < 2000; i += 2) UnregisterName(name(i).c_str());
     EXPECT_TRUE(IsNameFree("N1000"));
     EXPECT_FALSE(IsNameFree("N1001"));
     EXPECT_EQ(SymbolTable.GetCount(), 1001);
