@@ -87,6 +87,25 @@ int32_t UpperKey(int32_t key) { return key > 0 && key < 256 ? std::toupper(key) 
 
 }  // namespace
 
+bool IsBrowserKey(int32_t key) {
+    switch (UpperKey(key)) {
+        case '+':
+        case '-':
+        case kTab:
+        case 'D':
+        case kDel:
+        case kAltD:
+        case 'L':
+        case kAltL:
+        case 'T':
+        case kAltT:
+        case kAltP:
+        case kAltB:
+        case kAlt0: return true;
+        default: return key >= kAlt1 && key <= kAlt9;
+    }
+}
+
 bool KindTakesTexture(uint8_t kind) {
     switch (kind) {
         case kCamera:
@@ -574,8 +593,11 @@ bool Browser::Run(BaseObj* /*selected*/) {
         bool keyChoseButton = false;
         if (KeyReady()) {
             const int32_t key = GetKey(false);
-            if (key != 0 && HandleKey(key, mouse)) {
+            // A key of the table is taken before it acts, so that a box it
+            // opens does not see it again.
+            if (key != 0 && IsBrowserKey(key)) {
                 GetKey(true);
+                HandleKey(key, mouse);
                 keyChoseButton = UpperKey(key) == '+' || UpperKey(key) == '-';
             }
         }
@@ -695,7 +717,8 @@ bool PickTexture(Point at, Texture*& texture) {
     dialog->AddButton(none);
     dialog->AddButton(list);
     list->SetShowTail(true);
-    int32_t index = 0;
+    // The list counts its items from 1, as the texture list does.
+    int32_t index = 1;
     for (Texture* t = SceneTextures.GetFirst(); t; t = SceneTextures.GetNext(t), ++index) {
         list->Append(t->GetName(), index);
         if (t == texture) list->SetSelection(index);
@@ -717,7 +740,7 @@ bool PickTexture(Point at, Texture*& texture) {
             break;
         }
         if (button == list && list->ItemClicked() && list->GetItem(list->SelectedIndex())) {
-            texture = SceneTextures.GetNth(list->SelectedIndex() + 1);
+            texture = SceneTextures.GetNth(list->SelectedIndex());
             chose = true;
             break;
         }

@@ -127,5 +127,7 @@ bool PickTexture(Point at, Texture*& texture);
 // Where the chooser box stands for a point.
 Rect TextureChooserRect(Point at);
 
+// Whether the browser's loop takes the key (else it is left for its menu).
+bool IsBrowserKey(int32_t key);
 // Whether a kind can carry a texture.
 bool KindTakesTexture(uint8_t kind);
