@@ -251,7 +251,13 @@ Obj* MakeSeries(MMControl& control, Obj& source, Group* parent) {
         }
         if (!made) break;
         made->SetName(MakeUniqueName(source.GetName(), true));
-        const bool placed = s.sameGroup && parent ? parent->AddChild(made) != nullptr : ObjectList.Prepend(made);
+        bool placed = false;
+        if (s.sameGroup && parent) {
+            parent->AddChild(made);
+            placed = made->GetParent() == parent;
+        } else {
+            placed = ObjectList.Prepend(made);
+        }
         if (!placed) {
             UnregisterName(made->GetName());
             delete made;
