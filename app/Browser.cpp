@@ -53,10 +53,9 @@ constexpr int32_t kLevelLength = 15;
 
 Rect Inset(const Rect& r, int32_t n) { return Rect(r.x0 + n, r.y0 + n, r.x1 - n, r.y1 - n); }
 
-int32_t Rgb(int32_t r, int32_t g, int32_t b) { return ScreenCanvas->ColorOf(r, g, b); }
 
-void Raised(const Rect& r) { ScreenCanvas->DrawPanel(r, Rgb(180, 180, 200), Rgb(85, 85, 95), Rgb(130, 130, 150)); }
-void Sunken(const Rect& r) { ScreenCanvas->DrawPanel(r, Rgb(85, 85, 95), Rgb(180, 180, 200), Rgb(130, 130, 150)); }
+void Raised(const Rect& r) { ScreenCanvas->DrawPanel(r, DialogLightColor, DialogDarkColor, DialogBackColor); }
+void Sunken(const Rect& r) { ScreenCanvas->DrawPanel(r, DialogDarkColor, DialogLightColor, DialogBackColor); }
 
 void SelectSystemFont() {
     if (ScreenCanvas && SystemFont) ScreenCanvas->SelectFont(SystemFont);
@@ -610,14 +609,19 @@ bool Browser::Run(BaseObj* /*selected*/) {
                 UpdateMenuStates();
             }
         }
-        if (buttons == 0) {
+        // The menu and the edit panel poll the mouse too: a press or a
+        // release any of them saw counts.
+        const uint16_t now = GetMouseButtons();
+        const uint16_t seen = buttons | now;
+        const Point where = (buttons & 1) ? mouse : GetPollPosition();
+        if (seen & 2) rightDown = true;
+        if ((seen & 1) && !(seen & 2) && !held) {
+            held = true;
+            if (PointInRect(where, treePanel)) HandleClick(where);
+        }
+        if (now == 0 && GetMouseButtons() == 0) {
             if (rightDown) ending = true;
             held = false;
-        } else if (buttons & 2) {
-            rightDown = true;
-        } else if ((buttons & 1) && !held) {
-            held = true;
-            if (PointInRect(mouse, treePanel)) HandleClick(mouse);
         }
     }
     ScreenCanvas->SetViewportClamped(BrowserState.savedViewport);

@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "platform/Dos.h"
 #include "ui/graphics/Canvas.h"
+#include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/CursorHider.h"
 #include "ui/interaction/Input.h"
 
@@ -10,10 +11,9 @@ namespace {
 
 Rect Inset(const Rect& r, int32_t n) { return Rect(r.x0 + n, r.y0 + n, r.x1 - n, r.y1 - n); }
 
-int32_t Rgb(int32_t r, int32_t g, int32_t b) { return ScreenCanvas->ColorOf(r, g, b); }
 
-void Raised(const Rect& r, int32_t fill) { ScreenCanvas->DrawPanel(r, Rgb(180, 180, 200), Rgb(85, 85, 95), fill); }
-void Sunken(const Rect& r, int32_t fill) { ScreenCanvas->DrawPanel(r, Rgb(85, 85, 95), Rgb(180, 180, 200), fill); }
+void Raised(const Rect& r, int32_t fill) { ScreenCanvas->DrawPanel(r, DialogLightColor, DialogDarkColor, fill); }
+void Sunken(const Rect& r, int32_t fill) { ScreenCanvas->DrawPanel(r, DialogDarkColor, DialogLightColor, fill); }
 
 // Draws one glyph of the system font centred on a point.
 void Glyph(const char* glyph, int32_t x, int32_t y, int32_t colour) {
@@ -48,11 +48,11 @@ ScrollBar::ScrollBar(const Rect& r, int32_t pageLength, int32_t totalLength, boo
 
 void ScrollBar::DrawArrow(const Rect& r, const char* glyph, bool held) {
     if (held) {
-        Sunken(r, Rgb(120, 120, 140));
+        Sunken(r, DialogPressedColor);
     } else {
-        Raised(r, Rgb(140, 140, 160));
+        Raised(r, DialogFaceColor);
     }
-    Glyph(glyph, r.CenterX(), r.CenterY(), Rgb(30, 30, 30));
+    Glyph(glyph, r.CenterX(), r.CenterY(), DialogTextColor);
 }
 
 void ScrollBar::Draw() {
@@ -60,10 +60,10 @@ void ScrollBar::Draw() {
     CursorHider hider;
     FontEntry* font = ScreenCanvas->GetFont();
     SelectSystemFont();
-    Raised(bar, Rgb(120, 120, 140));
+    Raised(bar, DialogPressedColor);
     DrawArrow(firstArrow, firstGlyph, firstHeld != 0);
     DrawArrow(secondArrow, secondGlyph, secondHeld != 0);
-    Sunken(track, Rgb(120, 120, 140));
+    Sunken(track, DialogPressedColor);
     ScreenCanvas->SelectFont(font);
     drawn = 1;
     DrawThumb();
@@ -90,7 +90,7 @@ void ScrollBar::DrawThumb() {
     CursorHider hider;
     int32_t start = 0, end = 0;
     ThumbSpan(start, end);
-    const int32_t free = Rgb(120, 120, 140);
+    const int32_t free = DialogPressedColor;
     ScreenCanvas->SetColor(free);
     Rect knob;
     if (vertical) {
@@ -102,13 +102,13 @@ void ScrollBar::DrawThumb() {
         if (end < thumb.x1) ScreenCanvas->FillRect(Rect(end - 1, thumb.y0, thumb.x1, thumb.y1));
         knob = Rect(start, thumb.y0, end, thumb.y1);
     }
-    Raised(knob, Rgb(140, 140, 160));
+    Raised(knob, DialogFaceColor);
     FontEntry* font = ScreenCanvas->GetFont();
     SelectSystemFont();
     const char grip[2] = {21, 0};
     const char shade[2] = {22, 0};
-    Glyph(grip, knob.CenterX(), knob.CenterY(), Rgb(180, 180, 200));
-    Glyph(shade, knob.CenterX(), knob.CenterY(), Rgb(85, 85, 95));
+    Glyph(grip, knob.CenterX(), knob.CenterY(), DialogLightColor);
+    Glyph(shade, knob.CenterX(), knob.CenterY(), DialogDarkColor);
     ScreenCanvas->SelectFont(font);
 }
 
