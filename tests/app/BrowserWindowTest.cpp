@@ -11,6 +11,7 @@
 #include "scene/objects/ObjRef.h"
 #include "scene/objects/Sphere.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ProgramRunSupport.h"
 #include "views/UndoBuffer.h"
 
 namespace {
@@ -291,6 +292,31 @@ TEST_F(BrowserWindowTest, ChooserAnswersTheClickedObject) {
     EXPECT_FALSE(picked);
     EXPECT_EQ(chosen, nullptr);
     Buttons(0);
+}
+
+// Pictures of the object chooser, the browser the edit panel opens to let
+// the user pick an object, in both kinds of mode.
+TEST_F(BrowserWindowTest, ChooserPictures) {
+    for (int mode : {uitest::k800x600x256, uitest::k640x480x16}) {
+        Begin(mode);
+        SmallScene();
+        auto* sphere = AddObject<Sphere>("Sphere009");
+        BrowserMetrics.detailLevel = 2;
+        B().Layout(true);
+        const std::string size = std::to_string(ScreenCanvas->GetWidth()) + "x" +
+                                 std::to_string(ScreenCanvas->GetHeight()) +
+                                 (ScreenCanvas->NumColors() == 16 ? "x16" : "x256");
+        BaseObj* chosen = nullptr;
+        bool picked = false;
+        WithScript("click left " + At(InBox(sphere)) + "\nwait 5\nshot " + programtest::ScreensDir() +
+                       "/object-chooser-" + size + ".png\n" + Leave(),
+                   [&] { picked = B().PickObject(chosen); });
+        Buttons(0);
+        EXPECT_TRUE(picked);
+        EXPECT_EQ(chosen, sphere);
+        B().Close();
+        StopApp();
+    }
 }
 
 TEST_F(BrowserWindowTest, TextureChooserKeepsTenPixelsFromTheEdges) {

@@ -27,6 +27,7 @@ struct Places {
     std::string hArrow2, hTrack, hThumb, hThumbEnd, vArrow2;
     std::string chooserFirstRow;
     std::string copyField7, copyField10, copyMake;
+    std::string patchColumns, patchRows, patchCreate;
 };
 
 class ProgramBrowserTest : public apptest::AppTest {
@@ -112,6 +113,16 @@ protected:
         p.copyField10 = Centre(copy.FindButton(10)->GetRect());
         p.copyMake = Centre(copy.FindButton(kCopyMake)->GetRect());
 
+        const int rows = 13 * ScreenCanvas->TextHeight();
+        Rect area(0, 0, 4 * rows, rows);
+        area.CenterOn(ScreenCanvas->GetWidth() / 2, ScreenCanvas->GetHeight() / 2);
+        Dialog patch(area, 7);
+        patch.SetVirtualSize(82, 90);
+        EXPECT_TRUE(patch.Load(MenuFilePath, "PATCH TYP"));
+        p.patchColumns = Centre(patch.FindButton(2)->GetRect());
+        p.patchRows = Centre(patch.FindButton(3)->GetRect());
+        p.patchCreate = Centre(patch.FindButton(9)->GetRect());
+
         std::filesystem::create_directories(std::filesystem::path(home.Host("work")));
         DataFile file;
         const std::string path = uitest::DosPathOf(std::filesystem::path(home.Host("work/SCENE.MDL")));
@@ -171,6 +182,33 @@ TEST_F(ProgramBrowserTest, BrowsingCopyingAndAPatchAt800x600) {
     EXPECT_GE(Occurrences(saved, "Ball"), 4) << "the sphere and its three copies";
 }
 
+std::string Triangle(const std::string& name) {
+    return "[" + name + ":VERTICES]\n3\n0 0 0\n1 0 0\n0 1 0\n[" + name + ":EDGES]\n3\n0 1\n1 2\n2 0\n";
+}
+
+// The create menu's bezier patch (a refused count, then 4 x 6) and the
+// import of a description file of three objects into a group.
+TEST_F(ProgramBrowserTest, PatchDialogAndUdoImportFromTheCreateMenu) {
+    const Places p = BuildScene(uitest::k800x600x256);
+    home.Write("THREE.UDO", "NAME 'Plane'\n" + Triangle("Wing") + Triangle("Tail") + Triangle("Body") + "[END]\n");
+    const std::string s = "800x600x256.png\n";
+    auto field = [](const std::string& at, const std::string& value) {
+        return "click left " + at + "\nwait 10\ntype " + value + "\nkey Enter\nwait 10\n";
+    };
+    const std::string script = "wait 300\nkey Alt-N\nwait 20\nkey E\nwait 20\nkey Enter\nwait 20\n" +
+                               field(p.patchColumns, "5") + field(p.patchRows, "5") + "shot patch-refused-" + s +
+                               "key Esc\nwait 10\n" + field(p.patchColumns, "4") + field(p.patchRows, "6") +
+                               "shot patch-dialog-" + s + "click left " + p.patchCreate + "\nwait 50\n" +
+                               "key F\nwait 50\ntype THREE.UDO\nwait 10\nshot udo-file-dialog-" + s +
+                               "key Enter\nwait 50\nshot udo-imported-" + s + "key F10\nwait 50\nkey Y\nwait 50\n";
+    const RunResult run = home.Run(script, "-G6 ..\\\\work\\\\SCENE.MDL");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(home.Exists("SCENE.MDL")) << run.output << home.Log();
+    const std::string saved = home.Read("SCENE.MDL");
+    EXPECT_NE(saved.find("BzPtch001"), std::string::npos);
+    for (const char* name : {"Plane", "Wing", "Tail", "Body"}) EXPECT_NE(saved.find(name), std::string::npos) << name;
+}
+
 TEST_F(ProgramBrowserTest, PicturesAt640x480InSixteenColours) {
     BuildScene(uitest::k640x480x16);
     const std::string s = "640x480x16.png\n";
@@ -178,7 +216,9 @@ TEST_F(ProgramBrowserTest, PicturesAt640x480InSixteenColours) {
                                s + "key -\nkey -\nwait 20\nshot browser-level1-" + s +
                                "move 636 476\nwait 5\nkey +\nkey T\nwait 20\nshot browser-texture-chooser-" + s +
                                "click right 600 420\nwait 10\nclick right 300 200\nwait 20\n"
-                               "key Alt-C\nwait 20\nshot copy-dialog-" + s + "click right 300 200\nwait 20\nkey F10\nwait 50\nkey N\n";
+                               "key Alt-C\nwait 20\nshot copy-dialog-" + s + "click right 300 200\nwait 20\n" +
+                               "key Alt-N\nwait 20\nkey E\nwait 20\nkey Enter\nwait 20\nshot patch-dialog-" + s +
+                               "click right 300 200\nwait 20\nkey F10\nwait 50\nkey N\n";
     const RunResult run = home.Run(script, "-G3 ..\\\\work\\\\SCENE.MDL");
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
