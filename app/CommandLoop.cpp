@@ -463,8 +463,11 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
         case kDeleteButton: DeleteSelection(control, stepKey == 'D'); break;
         case kSelectButton:
             if (control.browser) {
-                ClosePanel(control.mainMenu);
+                // The browser's menu takes the panel's place for its run.
+                Dialog* panel = ActivePanel(control);
+                ClosePanel(panel);
                 control.browser->Run(control.GetSelected());
+                OpenPanel(panel);
                 ShowObjectInfo(control, control.GetSelected());
             }
             break;
