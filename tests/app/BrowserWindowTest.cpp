@@ -337,7 +337,10 @@ TEST_F(BrowserWindowTest, TextureChooserKeepsTenPixelsFromTheEdges) {
 
 TEST_F(BrowserWindowTest, TextureChooserChoosesNoneOrAListedTexture) {
     Begin();
+    // The serials of the run stay as the other tests expect them.
+    const int32_t serial = TextureSerialCounter;
     auto* texture = new Texture(Texture::kPlain, nullptr);
+    TextureSerialCounter = serial;
     texture->SetName("Gold");
     SceneTextures.Append(texture);
     const Rect box = TextureChooserRect(Point(300, 200));

@@ -50,7 +50,9 @@ protected:
         BrowserMetrics = BrowserLayout();
         StartApp(mode);
         AddCamera("Camera01", Vector(10, -10, 8), Vector(0, 0, 0));
+        const int32_t serial = TextureSerialCounter;
         auto* gold = new Texture(Texture::kPlain, nullptr);
+        TextureSerialCounter = serial;
         gold->SetName("Gold");
         SceneTextures.Append(gold);
         auto* cube = AddObject<Cube>("Cube001");
