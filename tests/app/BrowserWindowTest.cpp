@@ -141,6 +141,54 @@ TEST_F(BrowserWindowTest, LevelTwoAndThreeSizesFollowTheFont) {
     EXPECT_GT(cube->browserBox[kBoxWidth], before);
 }
 
+// Levels 2 and 3 in the medium font: the column rules of level 1 with the
+// wider gaps, and at level 3 the cells' own codes.
+TEST_F(BrowserWindowTest, LevelTwoAndThreePlacesAndCellCodes) {
+    Begin();
+    Group* group = SmallScene();
+    Obj* cube = ObjectList.GetFirst()->AsObj();
+    const int32_t serial = TextureSerialCounter;
+    auto* gold = new Texture(Texture::kPlain, nullptr);
+    TextureSerialCounter = serial;
+    gold->SetName("Gold");
+    cube->SetTexture(gold);
+    SceneTextures.Append(gold);
+    auto* bounded = AddObject<Sphere>("Bounded");
+    bounded->SetBound(Named<BoundingBox>("Bound001"));
+    Obj* camera = SceneCameras.GetFirst();
+    for (int level : {2, 3}) {
+        BrowserMetrics.detailLevel = level;
+        B().Layout(true);
+        const Obj* column[] = {camera, cube, group, bounded};
+        for (const Obj* o : column) EXPECT_EQ(o->browserBox[kBoxLeft], 10) << level << o->GetName();
+        EXPECT_EQ(cube->browserBox[kBoxTop], 10 + camera->browserBox[kBoxHeight] + 6) << level;
+        int64_t sum = 0;
+        int next = cube->browserBox[kBoxTop] + cube->browserBox[kBoxHeight] + 6;
+        for (GroupMember* m = group->GetMembers().First(); m; m = group->GetMembers().Next(m)) {
+            const Obj* child = m->GetObject();
+            EXPECT_EQ(child->browserBox[kBoxLeft], 10 + group->browserBox[kBoxWidth] + 24) << level;
+            EXPECT_EQ(child->browserBox[kBoxTop], next) << level;
+            sum += child->browserBox[kBoxTop];
+            next += child->browserBox[kBoxHeight] + 6;
+        }
+        EXPECT_EQ(group->browserBox[kBoxTop], sum / 3) << level;
+        EXPECT_EQ(bounded->browserBox[kBoxTop], next) << level;
+    }
+    // Level 3: name, texture and bound rows, the type cell and the marker.
+    const int row = ScreenCanvas->CharWidth() + 4;
+    const auto hitAt = [&](const Obj* o, int dx, int dy) {
+        BaseObj* hit = nullptr;
+        const int code = B().HitTest(Point(o->browserBox[kBoxLeft] + dx, o->browserBox[kBoxTop] + dy), hit);
+        EXPECT_EQ(hit, o);
+        return code;
+    };
+    EXPECT_EQ(hitAt(cube, 4, 4), kHitName);
+    EXPECT_EQ(hitAt(cube, 4, 4 + row), kHitTexture);
+    EXPECT_EQ(hitAt(bounded, 4, 4 + row), kHitBound);
+    EXPECT_EQ(hitAt(cube, cube->browserBox[kBoxWidth] - 4, 4), kHitBox);
+    EXPECT_EQ(hitAt(group, group->browserBox[kBoxWidth] - 4, 4), kHitMarker);
+}
+
 TEST_F(BrowserWindowTest, ScrollIsClampedToTheTree) {
     Begin();
     Group* group = SmallScene();
