@@ -7,7 +7,6 @@
 
 #include "app/EditPanel.h"
 #include "app/MMControl.h"
-#include "app/Program.h"
 #include "app/ScrollBar.h"
 #include "app/SceneOps.h"
 #include "core/Globals.h"
@@ -57,8 +56,12 @@ Rect Inset(const Rect& r, int32_t n) { return Rect(r.x0 + n, r.y0 + n, r.x1 - n,
 void Raised(const Rect& r) { ScreenCanvas->DrawPanel(r, DialogLightColor, DialogDarkColor, DialogBackColor); }
 void Sunken(const Rect& r) { ScreenCanvas->DrawPanel(r, DialogDarkColor, DialogLightColor, DialogBackColor); }
 
+// The font the screen was given at start-up, current when the browser was
+// made; the browser's drawing hands it back.
+FontEntry* SystemFontOfScreen = nullptr;
+
 void SelectSystemFont() {
-    if (ScreenCanvas && SystemFont) ScreenCanvas->SelectFont(SystemFont);
+    if (ScreenCanvas && SystemFontOfScreen) ScreenCanvas->SelectFont(SystemFontOfScreen);
 }
 
 FontEntry* LoadHomeFont(const char* name) {
@@ -142,6 +145,9 @@ Browser::Browser(MMControl& owner) : control(&owner) {
     const Rect tree = Inset(treePanel, 3);
     BrowserState.treeViewport = Rect(tree.x0, tree.y0, tree.x1 - 1, tree.y1 - 1);
     FontEntry* before = ScreenCanvas ? ScreenCanvas->GetFont() : nullptr;
+    SystemFontOfScreen = before;
+    if (verticalBar) verticalBar->SetGlyphFont(before);
+    if (horizontalBar) horizontalBar->SetGlyphFont(before);
     smallFont = LoadHomeFont("SYSFONT5.FNT");
     mediumFont = LoadHomeFont("SYSFONT7.FNT");
     largeFont = LoadHomeFont("SYSFONT9.FNT");

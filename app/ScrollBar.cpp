@@ -1,6 +1,5 @@
 #include "app/ScrollBar.h"
 
-#include "app/Program.h"
 #include "platform/Dos.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
@@ -19,10 +18,6 @@ void Sunken(const Rect& r, int32_t fill) { ScreenCanvas->DrawPanel(r, DialogDark
 void Glyph(const char* glyph, int32_t x, int32_t y, int32_t colour) {
     ScreenCanvas->SetColor(colour);
     ScreenCanvas->OutTextRect(Rect(x, y, x, y), glyph);
-}
-
-void SelectSystemFont() {
-    if (SystemFont) ScreenCanvas->SelectFont(SystemFont);
 }
 
 }  // namespace
@@ -59,7 +54,7 @@ void ScrollBar::Draw() {
     if (!ScreenCanvas) return;
     CursorHider hider;
     FontEntry* font = ScreenCanvas->GetFont();
-    SelectSystemFont();
+    if (glyphFont) ScreenCanvas->SelectFont(glyphFont);
     Raised(bar, DialogPressedColor);
     DrawArrow(firstArrow, firstGlyph, firstHeld != 0);
     DrawArrow(secondArrow, secondGlyph, secondHeld != 0);
@@ -104,7 +99,7 @@ void ScrollBar::DrawThumb() {
     }
     Raised(knob, DialogFaceColor);
     FontEntry* font = ScreenCanvas->GetFont();
-    SelectSystemFont();
+    if (glyphFont) ScreenCanvas->SelectFont(glyphFont);
     const char grip[2] = {21, 0};
     const char shade[2] = {22, 0};
     Glyph(grip, knob.CenterX(), knob.CenterY(), DialogLightColor);
@@ -160,7 +155,7 @@ bool ScrollBar::HandleMouse(Point mouse, uint16_t buttons) {
             if (drawn && ScreenCanvas) {
                 CursorHider hider;
                 FontEntry* font = ScreenCanvas->GetFont();
-                SelectSystemFont();
+                if (glyphFont) ScreenCanvas->SelectFont(glyphFont);
                 DrawArrow(onFirst ? firstArrow : secondArrow, onFirst ? firstGlyph : secondGlyph, true);
                 ScreenCanvas->SelectFont(font);
             }
@@ -185,7 +180,7 @@ bool ScrollBar::HandleMouse(Point mouse, uint16_t buttons) {
         if ((firstHeld || secondHeld) && drawn && ScreenCanvas) {
             CursorHider hider;
             FontEntry* font = ScreenCanvas->GetFont();
-            SelectSystemFont();
+            if (glyphFont) ScreenCanvas->SelectFont(glyphFont);
             DrawArrow(firstHeld ? firstArrow : secondArrow, firstHeld ? firstGlyph : secondGlyph, false);
             ScreenCanvas->SelectFont(font);
         } else if (!firstHeld && !secondHeld) {

@@ -7,6 +7,8 @@
 
 #include "core/Rect.h"
 
+struct FontEntry;
+
 class ScrollBar {
 public:
     static constexpr int32_t kFirstRepeatDelay = 500;  // milliseconds
@@ -23,6 +25,8 @@ public:
     int32_t GetTotal() const { return total; }
     // True when the position may have changed.
     bool HandleMouse(Point mouse, uint16_t buttons);
+    // The font of the arrow and grip glyphs (the system font).
+    void SetGlyphFont(FontEntry* font) { glyphFont = font; }
     // Forgets that it was drawn (the window went away).
     void MarkUndrawn() { drawn = 0; }
 
@@ -57,4 +61,5 @@ private:
     uint32_t repeatStamp = 0;
     char firstGlyph[2] = {};
     char secondGlyph[2] = {};
+    FontEntry* glyphFont = nullptr;  // not owned
 };
