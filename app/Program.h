@@ -8,7 +8,7 @@
 #include "core/DataFile.h"
 #include "platform/Dos.h"
 
-class FontEntry;
+struct FontEntry;
 class MMControl;
 
 // The switch flags of the command line that only the program reads (the
