@@ -7,7 +7,10 @@
 
 #include "app/AppConfig.h"
 #include "app/AppGlobals.h"
+#include "app/Browser.h"
 #include "app/CommandLoop.h"
+#include "app/CopyMenu.h"
+#include "app/CreationCommands.h"
 #include "app/EditPanel.h"
 #include "app/MMControl.h"
 #include "app/OptionsDialog.h"
@@ -76,12 +79,6 @@ constexpr int32_t kAlt9 = 0x8000;
 constexpr int32_t kAlt0 = 0x8100;
 
 const char* const kNameSceneFirst = "PLEASE ASSIGN A\nNAME TO THIS SCENE\nFIRST BY SAVING.";
-
-void NotAvailable(const char* command) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%s\nIS NOT AVAILABLE YET.", command);
-    NoticeBox(text);
-}
 
 Dialog* ActivePanel(MMControl& control) {
     if (control.mainMenu && control.mainMenu->IsOpen()) return control.mainMenu;
@@ -457,11 +454,20 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
             break;
         case kCopyButton:
             ClosePanel(control.mainMenu);
-            NotAvailable("COPY");
+            SelectObject(control, CopyMenu(control, control.GetSelected()));
             ShowObjectInfo(control, control.GetSelected());
             break;
         case kDeleteButton: DeleteSelection(control, stepKey == 'D'); break;
-        case kSelectButton: NotAvailable("SELECT"); break;
+        case kSelectButton:
+            if (control.browser) {
+                // The browser's menu takes the panel's place for its run.
+                Dialog* panel = ActivePanel(control);
+                ClosePanel(panel);
+                control.browser->Run(control.GetSelected());
+                OpenPanel(panel);
+                ShowObjectInfo(control, control.GetSelected());
+            }
+            break;
         case kTexturesButton:
             ClosePanel(active);
             OpenTextureEditor(control, nullptr);
@@ -499,8 +505,10 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
             OpenPanel(active);
         } else if (id == kCreateCamera) {
             return CreateCamera(control);
-        } else if (id == 34 || id == kCreateImportUdo) {
-            NotAvailable(button->GetText()[0] ? button->GetText() : "CREATE");
+        } else if (id == 34) {
+            return CreatePatchCommand(control);
+        } else if (id == kCreateImportUdo) {
+            return ImportUdoCommand(control);
         } else if ((id >= 21 && id <= 27) || (id >= 32 && id <= 33) || (id >= 38 && id <= 47)) {
             return CreateObject(control, id);
         }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/Browser.h"
 #include "app/EditPanel.h"
 #include "app/SceneOps.h"
 #include "model/group/Group.h"
@@ -36,10 +37,10 @@ MMControl::~MMControl() {
     }
     uniformScaleSwitch = scaleSwitch = rotateSwitch = moveSwitch = nullptr;
     for (Button*& control : editControls) control = nullptr;
-    // The texture editor and the browser are deleted here once they are
-    // made; until then both stay null.
     delete textureEditor;  // writes its preview choices back
     textureEditor = nullptr;
+    delete browser;
+    browser = nullptr;
     selected = nullptr;
     // The global views outlive the control: none may call it afterwards.
     for (View* v : views) {
