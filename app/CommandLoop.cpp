@@ -7,7 +7,10 @@
 
 #include "app/AppConfig.h"
 #include "app/AppGlobals.h"
+#include "app/Browser.h"
 #include "app/CommandLoop.h"
+#include "app/CopyMenu.h"
+#include "app/CreationCommands.h"
 #include "app/EditPanel.h"
 #include "app/MMControl.h"
 #include "app/OptionsDialog.h"
@@ -456,11 +459,17 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
             break;
         case kCopyButton:
             ClosePanel(control.mainMenu);
-            NotAvailable("COPY");
+            SelectObject(control, CopyMenu(control, control.GetSelected()));
             ShowObjectInfo(control, control.GetSelected());
             break;
         case kDeleteButton: DeleteSelection(control, stepKey == 'D'); break;
-        case kSelectButton: NotAvailable("SELECT"); break;
+        case kSelectButton:
+            if (control.browser) {
+                ClosePanel(control.mainMenu);
+                control.browser->Run(control.GetSelected());
+                ShowObjectInfo(control, control.GetSelected());
+            }
+            break;
         case kTexturesButton: NotAvailable("TEXTURES"); break;
         case kFilesMenuButton:
             ClosePanel(control.mainMenu);
@@ -492,8 +501,10 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
             NotAvailable("TEXTURES");
         } else if (id == kCreateCamera) {
             return CreateCamera(control);
-        } else if (id == 34 || id == kCreateImportUdo) {
-            NotAvailable(button->GetText()[0] ? button->GetText() : "CREATE");
+        } else if (id == 34) {
+            return CreatePatchCommand(control);
+        } else if (id == kCreateImportUdo) {
+            return ImportUdoCommand(control);
         } else if ((id >= 21 && id <= 27) || (id >= 32 && id <= 33) || (id >= 38 && id <= 47)) {
             return CreateObject(control, id);
         }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/Browser.h"
 #include "app/EditPanel.h"
 #include "app/SceneOps.h"
 #include "model/group/Group.h"
@@ -35,8 +36,10 @@ MMControl::~MMControl() {
     }
     uniformScaleSwitch = scaleSwitch = rotateSwitch = moveSwitch = nullptr;
     for (Button*& control : editControls) control = nullptr;
-    // The texture editor and the browser are deleted here once they are
-    // made; until then both stay null.
+    // The texture editor is deleted here once it is made; until then it
+    // stays null.
+    delete browser;
+    browser = nullptr;
     selected = nullptr;
     // The global views outlive the control: none may call it afterwards.
     for (View* v : views) {

@@ -1,5 +1,6 @@
 #include <new>
 
+#include "app/Browser.h"
 #include "app/MMControl.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Button.h"
@@ -114,6 +115,6 @@ void BuildMainMenu(MMControl& control) {
     control.filesMenu = MakePanel();
     if (control.filesMenu) control.filesMenu->Load(MenuFilePath, "FILES MENU");
     control.editPanel = nullptr;
-    // The object browser is made here once its window exists; until then
-    // the pointer stays null.
+    delete control.browser;
+    control.browser = new (std::nothrow) Browser(control);
 }

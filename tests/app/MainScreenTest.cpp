@@ -2,6 +2,7 @@
 // status fields and the main menu panel with its switches.
 #include <gtest/gtest.h>
 
+#include "app/Browser.h"
 #include "scene/objects/Cube.h"
 #include "scene/objects/Sphere.h"
 #include "tests/app/AppTestSupport.h"
@@ -127,7 +128,8 @@ TEST_F(MainMenuTest, BuiltWithEveryButtonAndTheMoveModeSwitchedOn) {
     EXPECT_FALSE(c.uniformScaleSwitch->GetState());
     EXPECT_FALSE(c.rotateSwitch->GetState());
     EXPECT_EQ(c.editPanel, nullptr);
-    EXPECT_EQ(c.browser, nullptr);
+    ASSERT_NE(c.browser, nullptr);
+    EXPECT_FALSE(c.browser->IsOpen());
     EXPECT_EQ(c.textureEditor, nullptr);
     // The labels stay as built until something fills them.
     EXPECT_EQ(MenuText(9), "OBJ:");
