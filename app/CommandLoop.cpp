@@ -18,6 +18,7 @@
 #include "app/SceneCommands.h"
 #include "app/SceneFile.h"
 #include "app/SceneOps.h"
+#include "app/TextureEditorOpening.h"
 #include "app/UserCommand.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -470,7 +471,11 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
                 ShowObjectInfo(control, control.GetSelected());
             }
             break;
-        case kTexturesButton: NotAvailable("TEXTURES"); break;
+        case kTexturesButton:
+            ClosePanel(active);
+            OpenTextureEditor(control, nullptr);
+            OpenPanel(active);
+            break;
         case kFilesMenuButton:
             ClosePanel(control.mainMenu);
             OpenPanel(control.filesMenu);
@@ -498,7 +503,9 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
             ClosePanel(control.createMenu);
             OpenPanel(control.mainMenu);
         } else if (id == kCreateTextures) {
-            NotAvailable("TEXTURES");
+            ClosePanel(active);
+            OpenTextureEditor(control, nullptr);
+            OpenPanel(active);
         } else if (id == kCreateCamera) {
             return CreateCamera(control);
         } else if (id == 34) {

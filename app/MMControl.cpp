@@ -10,6 +10,7 @@
 #include "scene/objects/Light.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/objects/ObjectList.h"
+#include "texedit/TextureEditor.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Button.h"
 #include "ui/interaction/ConfigGlobals.h"
@@ -36,8 +37,8 @@ MMControl::~MMControl() {
     }
     uniformScaleSwitch = scaleSwitch = rotateSwitch = moveSwitch = nullptr;
     for (Button*& control : editControls) control = nullptr;
-    // The texture editor is deleted here once it is made; until then it
-    // stays null.
+    delete textureEditor;  // writes its preview choices back
+    textureEditor = nullptr;
     delete browser;
     browser = nullptr;
     selected = nullptr;
