@@ -80,12 +80,6 @@ constexpr int32_t kAlt0 = 0x8100;
 
 const char* const kNameSceneFirst = "PLEASE ASSIGN A\nNAME TO THIS SCENE\nFIRST BY SAVING.";
 
-void NotAvailable(const char* command) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%s\nIS NOT AVAILABLE YET.", command);
-    NoticeBox(text);
-}
-
 Dialog* ActivePanel(MMControl& control) {
     if (control.mainMenu && control.mainMenu->IsOpen()) return control.mainMenu;
     if (control.createMenu && control.createMenu->IsOpen()) return control.createMenu;

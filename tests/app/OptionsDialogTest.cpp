@@ -415,10 +415,12 @@ TEST_F(OptionsDialogTest, TheAboutBoxNamesTheVersionAndTheMode) {
 }
 
 TEST_F(OptionsDialogTest, AMenuFileWithoutTheSectionShowsNothing) {
-    // Only the sections the main screen needs.
+    // Every section but the dialog's own.
     std::ifstream in(apptest::SourceData("ZOBRA.MNU"));
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    dir.Write("ZOBRA.MNU", all.substr(0, all.find("[OPTIONS DIALOG]")));
+    const size_t from = all.find("[OPTIONS DIALOG]");
+    const size_t to = all.find("\n[", from + 1);
+    dir.Write("ZOBRA.MNU", all.substr(0, from) + (to == std::string::npos ? "" : all.substr(to + 1)));
     StartApp();
     const std::vector<uint8_t> before = uitest::Snapshot();
     OptionsDialog(Control());
