@@ -389,10 +389,13 @@ void MarkBrowserChanged(MMControl& control) {
     if (control.browser) control.browser->MarkChanged();
 }
 
-void ShowNotAvailable(const char* command) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%s\nIS NOT AVAILABLE YET.", command);
-    NoticeBox(text);
+void CloseBrowserAfterPick(MMControl& control) {
+    if (!control.browser) return;
+    if (BrowserState.nesting > 0) {
+        control.browser->MarkChanged();
+    } else {
+        control.browser->Close();
+    }
 }
 
 void BuildEditPanel(MMControl& control, BaseObj* object) {
