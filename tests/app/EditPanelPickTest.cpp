@@ -151,6 +151,9 @@ TEST_F(EditPanelPickTest, PicksRepeatUntilTheChooserEndsAndAnAncestorEndsThem) {
     EXPECT_EQ(inner->GetChild(1), cube);
     EXPECT_EQ(inner->GetChild(2), sphere);
     EXPECT_EQ(ObjectList.GetFirst(), outer);
+    // The tree was laid out again under the unchanged selection: the
+    // sphere stands in the group's column of children.
+    EXPECT_GT(sphere->browserBox[kBoxLeft], inner->browserBox[kBoxLeft]);
 
     // The group's own parent: the error box, and the pick is over (the
     // click that follows would have added the other object).
