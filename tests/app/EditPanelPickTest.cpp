@@ -261,6 +261,29 @@ TEST_F(EditPanelPickTest, CameraLinksFollowThePick) {
     Select(nullptr);
 }
 
+TEST_F(EditPanelPickTest, InsideTheBrowsersOwnLoopTheBrowserStaysOpen) {
+    BeginWithBrowser();
+    Camera* camera = AddCamera("Camera01", Vector(10, 10, 10), Vector(0, 0, 0));
+    auto* cube = Add(new Cube(1), "Cube001");
+    Group* group = Add(new Group(2), "Group001");
+    // The panel runs inside the browser's loop, as SELECT starts it.
+    control->browser->Open();
+    BrowserState.nesting = 1;
+    const std::string cubePick = PickScript(cube);
+    Select(camera);
+    Press(35, cubePick);
+    EXPECT_EQ(camera->GetLookAtLink(), cube);
+    EXPECT_TRUE(control->browser->IsOpen());
+    Select(group);
+    Press(31, cubePick + EndPick());
+    EXPECT_EQ(cube->GetParent(), group);
+    EXPECT_TRUE(control->browser->IsOpen());
+    EXPECT_EQ(BrowserState.nesting, 1);
+    BrowserState.nesting = 0;
+    control->browser->Close();
+    Select(nullptr);
+}
+
 TEST_F(EditPanelPickTest, TextureButtonGivesTheObjectTheEditedTexture) {
     Begin(uitest::k800x600x256);
     Texture* stone = AddTexture("Stone");
