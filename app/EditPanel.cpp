@@ -386,13 +386,21 @@ const char* CsgOperationName(int32_t operation) {
 void MarkSceneModified(MMControl& control) { control.SetModified(true); }
 
 void MarkBrowserChanged(MMControl& control) {
-    if (control.browser) control.browser->MarkChanged();
+    if (!control.browser) return;
+    control.browser->MarkChanged();
+    // The tree changed under an unchanged selection and scroll: its next
+    // drawing lays it out again (a scroll x is never positive, so the last
+    // one can never equal it now).
+    BrowserState.lastScrollX = BrowserState.scrollX + 1;
 }
 
-void ShowNotAvailable(const char* command) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%s\nIS NOT AVAILABLE YET.", command);
-    NoticeBox(text);
+void CloseBrowserAfterPick(MMControl& control) {
+    if (!control.browser) return;
+    if (BrowserState.nesting > 0) {
+        control.browser->MarkChanged();
+    } else {
+        control.browser->Close();
+    }
 }
 
 void BuildEditPanel(MMControl& control, BaseObj* object) {

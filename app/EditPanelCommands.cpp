@@ -7,8 +7,10 @@
 #include <new>
 
 #include "app/EditPanel.h"
+#include "app/Browser.h"
 #include "app/EditPanelInternal.h"
 #include "app/MMControl.h"
+#include "app/TextureEditorOpening.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
 #include "core/Strings.h"
@@ -247,7 +249,13 @@ void RunObjectCommand(PanelPress& press, Obj& obj) {
         return;
     }
     case 4:
-        ShowNotAvailable("EDIT TEXTURE");
+        press.control.ClosePanels();
+        OpenTextureEditor(press.control, nullptr);
+        if (Texture* edited = EditedTopLevelTexture(press.control)) obj.SetTexture(edited);
+        press.marks.redraw = true;
+        press.marks.refill = true;
+        MarkBrowserChanged(press.control);
+        MarkSceneModified(press.control);
         return;
     case 5:
         CreateBound(press, obj);
@@ -431,6 +439,52 @@ void DetachLink(PanelPress& press, Camera& camera, bool location) {
     MarkSceneModified(press.control);
 }
 
+// The camera's location (34) or look-at point (35) follows an object the
+// user picks in the browser; the camera itself picked frees it again.
+void LinkByPick(PanelPress& press, Camera& camera, bool location) {
+    press.panel.Close();
+    BaseObj* remembered = press.control.GetSelected();
+    press.control.SetSelected(nullptr);
+    BaseObj* picked = nullptr;
+    if (press.control.browser && press.control.browser->PickObject(picked)) {
+        if (picked->GetKind() == kTexture) WriteLog("CAMREF: Attempt to reference Texture!");
+        Obj* old = location ? camera.GetPositionLink() : camera.GetLookAtLink();
+        // Only an object with a place can be followed: a texture symbol
+        // is not one, and the link stays as it was.
+        Obj* target = picked == &camera ? nullptr : picked->AsObj();
+        if (picked == &camera || target) {
+            if (location) {
+                camera.SetPositionLink(target);
+            } else {
+                camera.SetLookAtLink(target);
+            }
+            // A spot light this camera no longer sits on both ends of
+            // stops following it, as detaching does.
+            if (old && old != target && old->GetKind() == kSpotLight &&
+                static_cast<SpotLight*>(old)->GetCamera() == &camera) {
+                static_cast<SpotLight*>(old)->SetCamera(nullptr);
+            }
+        }
+        if (target && target->GetKind() == kSpotLight && camera.GetPositionLink() == target &&
+            camera.GetLookAtLink() == target) {
+            SpotLight* spot = static_cast<SpotLight*>(target);
+            Camera* other = spot->GetCamera();
+            if (other && other != &camera) {
+                other->SetPositionLink(nullptr);
+                other->SetLookAtLink(nullptr);
+            }
+            spot->SetCamera(&camera);
+        }
+        CloseBrowserAfterPick(press.control);
+        MarkSceneModified(press.control);
+    }
+    press.control.SetSelected(remembered);
+    press.panel.Open();
+    press.marks.refill = true;
+    UpdateWireframeCounts(press.control);
+    press.control.RedrawOtherViews(true);
+}
+
 void RunCameraCommand(PanelPress& press) {
     Camera& camera = static_cast<Camera&>(*press.object);
     switch (press.id) {
@@ -469,7 +523,7 @@ void RunCameraCommand(PanelPress& press) {
     }
     case 34:
     case 35:
-        ShowNotAvailable("ATTACH TO AN OBJECT");
+        LinkByPick(press, camera, press.id == 34);
         return;
     case 39:
         DetachLink(press, camera, true);

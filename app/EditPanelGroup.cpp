@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Browser.h"
 #include "app/EditPanel.h"
 #include "app/EditPanelInternal.h"
 #include "app/MMControl.h"
@@ -9,6 +10,7 @@
 #include "core/Matrix.h"
 #include "core/RunOnce.h"
 #include "model/group/Csg.h"
+#include "views/UndoBuffer.h"
 #include "platform/Dos.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/objects/ObjectList.h"
@@ -109,6 +111,124 @@ void TakeOut(PanelPress& press, Group& group, bool keepPlace) {
     MarkBrowserChanged(press.control);
 }
 
+// The matrices of the object's whole tree made current.
+void UpdateFromTop(BaseObj& object) {
+    BaseObj* top = &object;
+    for (int depth = 0; top->GetParent() && top->GetParent()->AsObj() && depth < kMaxDepth; ++depth) {
+        top = top->GetParent();
+    }
+    Matrix identity;
+    MatIdentity(identity);
+    top->UpdateMatrix(identity);
+}
+
+bool IsAncestorOf(const BaseObj* candidate, const BaseObj& object) {
+    int depth = 0;
+    for (const BaseObj* p = object.GetParent(); p && depth < kMaxDepth; p = p->GetParent(), ++depth) {
+        if (p == candidate) return true;
+    }
+    return false;
+}
+
+// Whether the group takes the object, after the box that says why not or
+// what to expect.
+bool AdmitToGroup(Group& group, const BaseObj& object) {
+    const uint8_t kind = object.GetKind();
+    if (group.GetKind() != kCsgObject) {
+        if (kind == kCamera || kind == kTexture || kind == kBumpMap) {
+            ErrorBox("MAY NOT GROUP CAMERAS\nOR TEXTURES!");
+            return false;
+        }
+        if (kind == kSpotLight || kind == kAreaLight) {
+            NoticeBox("NON-UNIFORM SCALING\nWILL NOT AFFECT\nSPOT- OR AREALIGHTS\nIN GROUPS.", "OK", "WARNING");
+        }
+        return true;
+    }
+    switch (kind) {
+    case kGroup:
+    case kCamera:
+    case kVoxel:
+    case kTexture:
+    case kBoundingBox:
+    case kBumpMap:
+    case kSpotLight:
+    case kAreaLight:
+    case kDisc:
+        ErrorBox("CSG OBJECTS MAY ONLY USE\nFINITE PRIMITIVES OR\nOTHER CSG OBJECTS!");
+        return false;
+    case kTransSweep:
+    case kRotatSweep:
+    case kTaperSweep:
+        NoticeBox("SWEEPS IN CSG OBJECTS\nDO NOT WORK LIKE\nNORMAL OBJECTS.", "OK", "WARNING");
+        return true;
+    case kLight: {
+        // A light works only beneath unions.
+        int depth = 0;
+        for (BaseObj* p = &group; p && depth < kMaxDepth; p = p->GetParent(), ++depth) {
+            Group* g = p->AsGroup();
+            if (!g) break;
+            if (g->GetKind() != kCsgObject) continue;
+            const int32_t op = static_cast<Csg*>(g)->GetOperation();
+            if (op == Csg::kUnion) continue;
+            char text[128];
+            std::snprintf(text, sizeof text, "ONE OF THE PARENTS IS\nA CSG %s. A\nLIGHT WILL NOT WORK CORRECTLY.",
+                          CsgOperationName(op));
+            NoticeBox(text, "OK", "WARNING");
+            break;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+// Objects picked in the browser one after another join the group, until
+// the user ends the chooser or picks one of the group's ancestors.
+void AddByPick(PanelPress& press, Group& group, bool keepPlace) {
+    MMControl& control = press.control;
+    press.panel.Close();
+    BaseObj* picked = nullptr;
+    while (control.browser && control.browser->PickObject(picked)) {
+        if (IsAncestorOf(picked, group)) {
+            ErrorBox("CANNOT ADD OWN ANCESTORS\nTO OBJECTS.");
+            CloseBrowserAfterPick(control);
+            break;
+        }
+        if (!AdmitToGroup(group, *picked) || picked == &group) continue;
+        Obj* object = picked->AsObj();
+        BaseObj* parent = object ? object->GetParent() : nullptr;
+        // A bounding box belongs to its object, not to a group's list.
+        if (!object || (parent && !parent->AsGroup())) continue;
+        control.undoBuffer.PushLink(object);
+        Matrix world;
+        Matrix groupInverse;
+        if (keepPlace) {
+            UpdateFromTop(*object);
+            world = *object->GetMatrix();
+            UpdateFromTop(group);
+            groupInverse = *group.GetInverse();
+        }
+        if (parent) {
+            parent->AsGroup()->RemoveChild(object, false);
+        } else {
+            ObjectList.Remove(object);
+        }
+        if (keepPlace) {
+            Matrix own;
+            MatMultiply(world, groupInverse, own);
+            PlaceByMatrix(*object, own);
+        }
+        group.AddChild(object);
+        MarkBrowserChanged(control);
+        MarkSceneModified(control);
+    }
+    press.panel.Open();
+    FillEditPanel(control, &group);
+    UpdateWireframeCounts(control);
+    control.RedrawOtherViews(true);
+}
+
 void EvaluateCsg(PanelPress& press, Csg& csg) {
     BaseObj* top = &csg;
     for (int depth = 0; top->GetParent() && top->GetParent()->AsObj() && depth < kMaxDepth; ++depth) {
@@ -184,7 +304,7 @@ void RunGroupCommand(PanelPress& press) {
         return;
     case 31:
     case 36:
-        ShowNotAvailable("ADD TO GROUP");
+        AddByPick(press, group, press.id == 31);
         return;
     case 32:
         TakeOut(press, group, false);

@@ -52,8 +52,9 @@ void MarkSceneModified(MMControl& control);
 void MarkBrowserChanged(MMControl& control);
 // The light's swatch: button 36 framed and filled in the swatch's entry.
 void DrawLightSwatch(Dialog& panel);
-// The interim answer of a command whose window comes later.
-void ShowNotAvailable(const char* command);
+// After the browser's chooser answered an object: the browser closes,
+// unless an outer browser loop still runs (it redraws its tree instead).
+void CloseBrowserAfterPick(MMControl& control);
 // Edits the pressed field in place; true when it was not cancelled and its
 // text reads as a number.
 bool EditDouble(PanelPress& press, double& value);

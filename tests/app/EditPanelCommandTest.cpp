@@ -415,61 +415,12 @@ TEST_F(EditPanelSliderTest, SlidersSetTheirValues) {
 #include "model/blob/Blob.h"
 #include "model/patch/Patch.h"
 #include "model/sweep/TransSweep.h"
-#include "platform/Screenshot.h"
-#include "ui/interaction/MessageBox.h"
 
 namespace {
 
-class EditPanelInterimTest : public paneltest::EditPanelTest {
-protected:
-    // Pixels that differ inside the box's area between a picture taken
-    // while the box should be up and one after it was answered.
-    int BoxPixels(int32_t id, const std::string& text) {
-        const std::string during = dir.Host("DURING.PNG"), after = dir.Host("AFTER.PNG");
-        Press(id, "wait 5\nshot " + during + "\nkey Esc\nwait 5\nshot " + after + "\n");
-        std::vector<uint32_t> a, b;
-        int w = 0, h = 0;
-        if (!pc::ReadPng(during.c_str(), &a, &w, &h) || !pc::ReadPng(after.c_str(), &b, &w, &h)) return -1;
-        const Rect box = MessageBoxArea(text.c_str(), "OK", "NOTICE", nullptr, kNoticeBox);
-        int differing = 0;
-        for (int y = std::max(box.y0, 0); y <= std::min(box.y1, h - 1); ++y) {
-            for (int x = std::max(box.x0, 0); x <= std::min(box.x1, w - 1); ++x) {
-                differing += a[size_t(y) * w + x] != b[size_t(y) * w + x];
-            }
-        }
-        return differing;
-    }
-};
+class EditPanelEditorButtonTest : public paneltest::EditPanelTest {};
 
-TEST_F(EditPanelInterimTest, CommandsOfLaterWindowsSaySoInANotice) {
-    Begin();
-    Camera* camera = new Camera();
-    camera->SetName("Camera01");
-    SceneCameras.Add(camera);
-    struct Case {
-        BaseObj* object;
-        int32_t id;
-        const char* command;
-    } cases[] = {
-        {Add(new Cube(1), "Cube001"), 4, "EDIT TEXTURE"},
-        {camera, 34, "ATTACH TO AN OBJECT"},
-        {camera, 35, "ATTACH TO AN OBJECT"},
-        {Add(new Group(4), "Group001"), 31, "ADD TO GROUP"},
-        {Add(new Group(5), "Group002"), 36, "ADD TO GROUP"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        Select(c.object);
-        const int size = MessageBoxArea((std::string(c.command) + "\nIS NOT AVAILABLE YET.").c_str(), "OK",
-                                        "NOTICE", nullptr, kNoticeBox)
-                             .Width();
-        EXPECT_GT(BoxPixels(c.id, std::string(c.command) + "\nIS NOT AVAILABLE YET."), size) << c.id;
-        EXPECT_NE(Control().editPanel, nullptr);
-    }
-    Select(nullptr);
-}
-
-TEST_F(EditPanelInterimTest, PatchAndSweepButtonsRunTheirEditors) {
+TEST_F(EditPanelEditorButtonTest, PatchAndSweepButtonsRunTheirEditors) {
     Begin();
     for (BaseObj* object : {static_cast<BaseObj*>(Add(new Patch(2), "Patch001")),
                             static_cast<BaseObj*>(Add(new TransSweep(3), "Sweep001"))}) {
@@ -484,7 +435,7 @@ TEST_F(EditPanelInterimTest, PatchAndSweepButtonsRunTheirEditors) {
     Select(nullptr);
 }
 
-TEST_F(EditPanelInterimTest, BlobButtonClosesThePanelsAndShowsTheViews) {
+TEST_F(EditPanelEditorButtonTest, BlobButtonClosesThePanelsAndShowsTheViews) {
     Begin();
     Blob* blob = Add(new Blob(), "Blob001");
     Select(blob);
