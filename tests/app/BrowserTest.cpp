@@ -12,7 +12,10 @@ TEST_F(BrowserMarkTest, RenamingMarksTheBrowserWhenThereIsOne) {
     Begin();
     Cube* cube = Add(new Cube(1), "Cube001");
     Select(cube);
-    Enter(14, "Box1");  // no browser yet: nothing to mark, nothing breaks
+    // The one the main menu made is put back at the end.
+    Browser* built = Control().browser;
+    Control().browser = nullptr;
+    Enter(14, "Box1");  // no browser: nothing to mark, nothing breaks
     EXPECT_STREQ(cube->GetName(), "Box1");
     Browser browser;
     Control().browser = &browser;
@@ -22,7 +25,7 @@ TEST_F(BrowserMarkTest, RenamingMarksTheBrowserWhenThereIsOne) {
     browser.ClearChanged();
     Press(23);  // the shadow flag is no structure: the tree stays
     EXPECT_FALSE(browser.NeedsRedraw());
-    Control().browser = nullptr;
+    Control().browser = built;
 }
 
 }  // namespace
