@@ -65,15 +65,9 @@ bool BufferedFile::OpenStream(const char* path, bool write, bool append, bool bi
     return true;
 }
 
-size_t BufferedFile::StreamRead(void* bytes, size_t n) {
+size_t BufferedFile::StreamReadBlocks(void* bytes, size_t n) {
     if (!stream) return 0;
     if (!buffering) return std::fread(bytes, 1, n, stream);
-    // Most reads are a few bytes, wholly inside the block in hand.
-    if (position + n <= static_cast<size_t>(filled)) {
-        std::memcpy(bytes, buffer + position, n);
-        position = static_cast<uint16_t>(position + n);
-        return n;
-    }
     auto* out = static_cast<uint8_t*>(bytes);
     size_t done = 0;
     while (done < n) {
@@ -93,15 +87,9 @@ size_t BufferedFile::StreamRead(void* bytes, size_t n) {
     return done;
 }
 
-size_t BufferedFile::StreamWrite(const void* bytes, size_t n) {
+size_t BufferedFile::StreamWriteBlocks(const void* bytes, size_t n) {
     if (!stream) return 0;
     if (!buffering) return std::fwrite(bytes, 1, n, stream);
-    // Short of filling the block, the bytes only join it.
-    if (position + n < bufferSize) {
-        std::memcpy(buffer + position, bytes, n);
-        position = static_cast<uint16_t>(position + n);
-        return n;
-    }
     auto* in = static_cast<const uint8_t*>(bytes);
     size_t done = 0;
     while (done < n) {
