@@ -9,6 +9,7 @@
 #include "platform/Dpmi.h"
 #include "tests/app/SceneFileTestSupport.h"
 #include "ui/interaction/Button.h"
+#include "ui/interaction/ConfigGlobals.h"
 
 namespace {
 
@@ -548,15 +549,14 @@ TEST_F(SceneFileTest, TheMemoryFieldAndTheTraceShowTheFigureForEveryObject) {
     for (const char* name : {"Cube001", "Cube002", "Cube003"}) Add(new Cube(1), name);
     const std::string bytes = SavedBytes();
     EmptyScene();
+    // The main screen's own field, showing another figure before the load.
+    ASSERT_NE(FreeMemoryLabel, nullptr);
+    FreeMemoryLabel->SetText("1K");
     pc::dpmi::SetFreeMemory(8u << 20);
-    LabelButton label(1, Rect(700, 580, 790, 595), "0K");
-    SetFreeMemoryLabel(&label);
     DebugMode = 1;
     dir.Write("ZOBRA.ERR", "");
-    const int32_t result = LoadBytes(bytes);
-    SetFreeMemoryLabel(nullptr);
-    ASSERT_EQ(result, kSceneFileSuccess);
-    EXPECT_STREQ(label.GetText(), "8192K");
+    ASSERT_EQ(LoadBytes(bytes), kSceneFileSuccess);
+    EXPECT_STREQ(FreeMemoryLabel->GetText(), "8192K");
     const std::string log = Log();
     for (const char* line : {"Loading object 0:  Type:2  Mem:8192K", "Loading object 1:  Type:2  Mem:8192K",
                              "Loading object 2:  Type:2  Mem:8192K"}) {
