@@ -66,10 +66,19 @@ const char* FileNamePart(const char* path) {
     return name;
 }
 
-// The free memory in kilobytes, shown in the memory field.
-void ShowFreeMemory(char (&text)[24]) {
-    std::snprintf(text, sizeof text, "%ldK", static_cast<long>(GetFreeMemory() / 1024));
-    if (FreeMemoryLabel && FreeMemoryLabelSetText) FreeMemoryLabelSetText(FreeMemoryLabel, text);
+// The free memory in kilobytes, shown in the memory field. The text is made
+// again only when the figure moves: between objects it seldom does.
+struct MemoryText {
+    long shownKb = -1;
+    char text[24] = {};
+};
+
+void ShowFreeMemory(MemoryText& memory) {
+    const long kb = static_cast<long>(GetFreeMemory() / 1024);
+    if (kb == memory.shownKb) return;
+    memory.shownKb = kb;
+    std::snprintf(memory.text, sizeof memory.text, "%ldK", kb);
+    if (FreeMemoryLabel && FreeMemoryLabelSetText) FreeMemoryLabelSetText(FreeMemoryLabel, memory.text);
 }
 
 int32_t StreamResult(const DataFile& file) {
@@ -268,15 +277,15 @@ int32_t LoadObjects(MMControl& control, DataFile& file) {
     DebugLog("Loading %d objects", count);
     const bool stepping = file.GetVersion() < 30;
     if (stepping) OpenLoadWindow(count, FileNamePart(file.GetPath()));
+    MemoryText memory;
     for (int32_t i = 0; i < count; ++i) {
         uint8_t kind = 0;
         if (!file.ReadByte(kind)) {
             DebugLog("Stream load error");
             return StopLoading(file, StreamResult(file));
         }
-        char memory[24];
         ShowFreeMemory(memory);
-        DebugLog("Loading object %d:  Type:%d  Mem:%s", i, kind, memory);
+        DebugLog("Loading object %d:  Type:%d  Mem:%s", i, kind, memory.text);
         bool known = false;
         Obj* object = LoadObjectOfKind(kind, file, known, RecordPlace::kTopLevel);
         if (!known) {
@@ -297,6 +306,8 @@ int32_t LoadObjects(MMControl& control, DataFile& file) {
         if (stepping) StatusStep(0);
         if (!IsNameFree(object->GetName())) {
             const NameAnswer answer = AskForFreeName(object);
+            // The editor's own polls may have shown another figure.
+            memory.shownKb = -1;
             if (answer == NameAnswer::kNoEditor) {
                 delete object;
                 return StopLoading(file, kSceneFileOutOfMemory);

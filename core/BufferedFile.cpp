@@ -65,7 +65,7 @@ bool BufferedFile::OpenStream(const char* path, bool write, bool append, bool bi
     return true;
 }
 
-size_t BufferedFile::StreamRead(void* bytes, size_t n) {
+size_t BufferedFile::StreamReadBlocks(void* bytes, size_t n) {
     if (!stream) return 0;
     if (!buffering) return std::fread(bytes, 1, n, stream);
     auto* out = static_cast<uint8_t*>(bytes);
@@ -87,7 +87,7 @@ size_t BufferedFile::StreamRead(void* bytes, size_t n) {
     return done;
 }
 
-size_t BufferedFile::StreamWrite(const void* bytes, size_t n) {
+size_t BufferedFile::StreamWriteBlocks(const void* bytes, size_t n) {
     if (!stream) return 0;
     if (!buffering) return std::fwrite(bytes, 1, n, stream);
     auto* in = static_cast<const uint8_t*>(bytes);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 class BufferedFile {
 public:
@@ -27,9 +28,25 @@ protected:
     // A text mode is opened as binary while buffering is on; the answer tells
     // whether the stream is binary.
     bool OpenStream(const char* path, bool write, bool append, bool binary, bool* streamBinary);
-    // The number of bytes moved.
-    size_t StreamRead(void* bytes, size_t n);
-    size_t StreamWrite(const void* bytes, size_t n);
+    // The number of bytes moved. Most transfers are a value of a few bytes
+    // wholly inside the block in hand, and take no call.
+    size_t StreamRead(void* bytes, size_t n) {
+        if (stream && buffering && position + n <= static_cast<size_t>(filled)) {
+            std::memcpy(bytes, buffer + position, n);
+            position = static_cast<uint16_t>(position + n);
+            return n;
+        }
+        return StreamReadBlocks(bytes, n);
+    }
+    size_t StreamWrite(const void* bytes, size_t n) {
+        // Short of filling the block, the bytes only join it.
+        if (stream && buffering && position + n < bufferSize) {
+            std::memcpy(buffer + position, bytes, n);
+            position = static_cast<uint16_t>(position + n);
+            return n;
+        }
+        return StreamWriteBlocks(bytes, n);
+    }
     // Writes out what the buffer holds; false when that write was short.
     bool FlushBuffer();
     // Flushes and closes; false when either failed.
@@ -38,6 +55,8 @@ protected:
 
 private:
     bool SetBuffer(uint16_t n, bool forWriting);
+    size_t StreamReadBlocks(void* bytes, size_t n);
+    size_t StreamWriteBlocks(const void* bytes, size_t n);
 
     std::FILE* stream = nullptr;
     bool streamWrites = false;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "platform/Dos.h"
@@ -364,7 +365,7 @@ bool DataFile::EndLine(const char* text) {
 bool DataFile::ReadByte(uint8_t& value) {
     value = 0;
     if (!CanRead()) return false;
-    DebugLog("ReadByte() -> ");
+    if (DebugMode) DebugLog("ReadByte() -> ");
     if (unreadPending) {
         unreadPending = 0;
         value = unreadByte;
@@ -376,7 +377,7 @@ bool DataFile::ReadByte(uint8_t& value) {
         value = 0;
         return false;
     }
-    DebugLog("%d", value);
+    if (DebugMode) DebugLog("%d", value);
     return true;
 }
 
@@ -387,7 +388,7 @@ void DataFile::UnreadByte(uint8_t value) {
 
 bool DataFile::ReadInt(int16_t& value) {
     if (!CanRead()) return false;
-    DebugLog("ReadInt()  -> ");
+    if (DebugMode) DebugLog("ReadInt()  -> ");
     if (IsText()) {
         char word[kLineSize];
         if (!NextToken(word, sizeof word, false)) return false;
@@ -397,13 +398,13 @@ bool DataFile::ReadInt(int16_t& value) {
         if (!GetBytes(bytes, 2)) return false;
         value = static_cast<int16_t>(GetLE(bytes, 2));
     }
-    DebugLog("%d", value);
+    if (DebugMode) DebugLog("%d", value);
     return true;
 }
 
 bool DataFile::ReadWord(uint16_t& value) {
     if (!CanRead()) return false;
-    DebugLog("ReadWord() -> ");
+    if (DebugMode) DebugLog("ReadWord() -> ");
     if (IsText()) {
         char word[kLineSize];
         if (!NextToken(word, sizeof word, false)) return false;
@@ -413,14 +414,14 @@ bool DataFile::ReadWord(uint16_t& value) {
         if (!GetBytes(bytes, 2)) return false;
         value = static_cast<uint16_t>(GetLE(bytes, 2));
     }
-    DebugLog("%d", value);
+    if (DebugMode) DebugLog("%d", value);
     return true;
 }
 
 bool DataFile::ReadLong(int32_t& value) {
     value = 0;
     if (!CanRead()) return false;
-    DebugLog("ReadLong() -> ");
+    if (DebugMode) DebugLog("ReadLong() -> ");
     if (IsText()) {
         char word[kLineSize];
         if (!NextToken(word, sizeof word, false)) return false;
@@ -430,14 +431,14 @@ bool DataFile::ReadLong(int32_t& value) {
         if (!GetBytes(bytes, 4)) return false;
         value = static_cast<int32_t>(GetLE(bytes, 4));
     }
-    DebugLog("%ld", static_cast<long>(value));
+    if (DebugMode) DebugLog("%ld", static_cast<long>(value));
     return true;
 }
 
 bool DataFile::ReadDouble(double& value) {
     value = 0.0;
     if (!CanRead()) return false;
-    DebugLog("ReadDouble() -> ");
+    if (DebugMode) DebugLog("ReadDouble() -> ");
     if (IsText()) {
         char word[kLineSize];
         if (!NextToken(word, sizeof word, false)) return false;
@@ -448,14 +449,14 @@ bool DataFile::ReadDouble(double& value) {
         uint64_t bits = GetLE(bytes, 8);
         std::memcpy(&value, &bits, 8);
     }
-    DebugLog("%f", value);
+    if (DebugMode) DebugLog("%f", value);
     return true;
 }
 
 bool DataFile::ReadFloat(float& value) {
     value = 0.0f;
     if (!CanRead()) return false;
-    DebugLog("ReadFloat() -> ");
+    if (DebugMode) DebugLog("ReadFloat() -> ");
     if (IsText()) {
         char word[kLineSize];
         if (!NextToken(word, sizeof word, false)) return false;
@@ -466,7 +467,7 @@ bool DataFile::ReadFloat(float& value) {
         auto bits = static_cast<uint32_t>(GetLE(bytes, 4));
         std::memcpy(&value, &bits, 4);
     }
-    DebugLog("%f", static_cast<double>(value));
+    if (DebugMode) DebugLog("%f", static_cast<double>(value));
     return true;
 }
 
@@ -475,7 +476,7 @@ bool DataFile::ReadRect(Rect& value) {
         if (!IsText()) value = Rect();
         return false;
     }
-    DebugLog("ReadRect() -> ");
+    if (DebugMode) DebugLog("ReadRect() -> ");
     if (IsText()) {
         char word[kLineSize];
         // A line without a further word keeps the rectangle and succeeds.
@@ -498,26 +499,26 @@ bool DataFile::ReadRect(Rect& value) {
         value.Set(static_cast<int16_t>(GetLE(bytes, 2)), static_cast<int16_t>(GetLE(bytes + 2, 2)),
                   static_cast<int16_t>(GetLE(bytes + 4, 2)), static_cast<int16_t>(GetLE(bytes + 6, 2)));
     }
-    DebugLog("(%d,%d,%d,%d)", value.x0, value.y0, value.x1, value.y1);
+    if (DebugMode) DebugLog("(%d,%d,%d,%d)", value.x0, value.y0, value.x1, value.y1);
     return true;
 }
 
 bool DataFile::ReadStrn(char* text, size_t size) {
     if (IsText() && size) text[0] = 0;
     if (!CanRead()) return false;
-    DebugLog("ReadStrn() -> ");
+    if (DebugMode) DebugLog("ReadStrn() -> ");
     char word[kStrnSize];
     if (IsText()) {
         if (!NextToken(word, sizeof word, true)) return false;
     } else {
         uint8_t length;
         if (!GetBytes(&length, 1)) return false;
-        DebugLog("%d chars -> ", length);
+        if (DebugMode) DebugLog("%d chars -> ", length);
         if (!GetBytes(word, length)) return false;
         word[length] = 0;
     }
     CopyBounded(text, size, word);
-    DebugLog("'%s'", text);
+    if (DebugMode) DebugLog("'%s'", text);
     return true;
 }
 
@@ -527,7 +528,7 @@ bool DataFile::Read(void* bytes, size_t n) {
         error = kNotBinary;
         return false;
     }
-    DebugLog("Read(%d)", static_cast<int>(n));
+    if (DebugMode) DebugLog("Read(%d)", static_cast<int>(n));
     // A short read leaves the caller's bytes as they were.
     uint8_t small[512];
     uint8_t* work = n <= sizeof small ? small : new (std::nothrow) uint8_t[n];

@@ -13,9 +13,8 @@ void ForEachRow(Matrix& m, F f) {
 }  // namespace
 
 void MatIdentity(Matrix& m) {
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0 : 0.0;
-    }
+    m = Matrix{};
+    for (int i = 0; i < 4; ++i) m[i][i] = 1.0;
 }
 
 void MatRotateX(Matrix& m, double angle) {

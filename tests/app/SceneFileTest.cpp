@@ -6,7 +6,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/Dpmi.h"
 #include "tests/app/SceneFileTestSupport.h"
+#include "ui/interaction/Button.h"
+#include "ui/interaction/ConfigGlobals.h"
 
 namespace {
 
@@ -539,6 +542,25 @@ TEST_F(SceneFileTest, TheDebugTraceFollowsTheLoad) {
         at = log.find(line, at);
         EXPECT_NE(at, std::string::npos) << line << "\n" << log;
         if (at == std::string::npos) break;
+    }
+}
+
+TEST_F(SceneFileTest, TheMemoryFieldAndTheTraceShowTheFigureForEveryObject) {
+    for (const char* name : {"Cube001", "Cube002", "Cube003"}) Add(new Cube(1), name);
+    const std::string bytes = SavedBytes();
+    EmptyScene();
+    // The main screen's own field, showing another figure before the load.
+    ASSERT_NE(FreeMemoryLabel, nullptr);
+    FreeMemoryLabel->SetText("1K");
+    pc::dpmi::SetFreeMemory(8u << 20);
+    DebugMode = 1;
+    dir.Write("ZOBRA.ERR", "");
+    ASSERT_EQ(LoadBytes(bytes), kSceneFileSuccess);
+    EXPECT_STREQ(FreeMemoryLabel->GetText(), "8192K");
+    const std::string log = Log();
+    for (const char* line : {"Loading object 0:  Type:2  Mem:8192K", "Loading object 1:  Type:2  Mem:8192K",
+                             "Loading object 2:  Type:2  Mem:8192K"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     }
 }
 

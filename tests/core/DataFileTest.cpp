@@ -435,6 +435,37 @@ TEST_F(TransferBufferTest, BufferingMayStartMidFileAndFreeingDropsReadAhead) {
     EXPECT_EQ(b, static_cast<uint8_t>(data[4098]));
 }
 
+TEST_F(TransferBufferTest, AValueAcrossTheEndOfABlockKeepsItsBytes) {
+    // The double's first three bytes close the first block, the rest open
+    // the second.
+    const uint64_t bits = 0x0807060504030201;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    const std::string data = Counting(4093) + std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    {
+        DataFile f;
+        ASSERT_TRUE(f.SetWriteBuffer(4096));
+        ASSERT_TRUE(f.Open(dir.Dos("A.MDL").c_str(), 0x82));
+        EXPECT_TRUE(f.Write(data.data(), 4093));
+        EXPECT_TRUE(f.WriteDouble(value));
+        EXPECT_TRUE(f.Close());
+    }
+    EXPECT_EQ(dir.Read("A.MDL"), data);
+
+    DataFile f;
+    ASSERT_TRUE(f.SetReadBuffer(4096));
+    ASSERT_TRUE(f.Open(dir.Dos("A.MDL").c_str(), 0x81));
+    std::string head(4093, 0);
+    ASSERT_TRUE(f.Read(head.data(), head.size()));
+    double back = 0;
+    ASSERT_TRUE(f.ReadDouble(back));
+    uint64_t backBits = 0;
+    std::memcpy(&backBits, &back, sizeof back);
+    EXPECT_EQ(backBits, bits);
+    uint8_t b;
+    EXPECT_FALSE(f.ReadByte(b));
+}
+
 TEST_F(TransferBufferTest, AShortFlushOfAFullBufferFailsTheWrite) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     DataFile f;
