@@ -51,6 +51,18 @@ TEST(ProgramLoop, AUserCommandRunsThroughTheInterpreter) {
     EXPECT_TRUE(Holds(home.Read("OUT.TXT"), "SCENE")) << home.Read("OUT.TXT");
 }
 
+TEST(ProgramLoop, RedrawKeysBringTheWholeScreenBack) {
+    // Alt-R, Shift-Alt-R (the mode set again), Ctrl-R over a view, F2 on
+    // an unnamed scene (its file dialog, left with Esc), then quit.
+    ProgramHome home;
+    const RunResult run = home.Run(
+        "wait 300\nkey Alt-R\nwait 100\nshot loop-alt-r.png\nkey Shift-Alt-R\nwait 100\nshot loop-shift-alt-r.png\n"
+        "move 150 100\nkey Ctrl-R\nwait 100\nkey F2\nwait 100\nshot loop-f2-unnamed.png\nkey Esc\nwait 100\nkey F10\n",
+        "-G3");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(home.Log(), "") << "nothing logged";
+}
+
 TEST(ProgramLoop, TheTextScreenWaitsForAKey) {
     ProgramHome home;
     const RunResult run = home.Run("wait 300\nkey Alt-F5\nwait 100\nkey Space\nwait 200\nshot loop-after-text-screen.png\nkey F10\n");
