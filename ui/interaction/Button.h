@@ -166,3 +166,6 @@ private:
 // Names the main screen's free-memory label, whose text the input poll keeps
 // up to date; null when it goes.
 void SetFreeMemoryLabel(LabelButton* label);
+// While a progress window is open the label only takes its text (the window
+// puts the picture under it back when it closes); this draws it then.
+void DrawPendingFreeMemoryLabel();

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
+#include "ui/interaction/Button.h"
 #include "ui/interaction/ConfigGlobals.h"
 #include "ui/interaction/Cursor.h"
 #include "ui/interaction/Input.h"
@@ -237,4 +238,5 @@ void StatusClose() {
     if (!top) return;
     top->Close();
     StatusStack.Delete(top);
+    DrawPendingFreeMemoryLabel();
 }

@@ -5,6 +5,7 @@
 #include "tests/ui/WidgetTestSupport.h"
 #include "platform/Dpmi.h"
 #include "ui/interaction/Button.h"
+#include "ui/interaction/Status.h"
 
 namespace {
 
@@ -202,6 +203,31 @@ TEST_F(ButtonTest, FreeMemoryLabelIsRedrawnByThePoll) {
     std::vector<uint8_t> pixels;
     for (int x = r.x0; x <= r.x1; ++x) pixels.push_back(static_cast<uint8_t>(Pixel(x, r.CenterY())));
     EXPECT_GT(std::count(pixels.begin(), pixels.end(), kText), 4);
+}
+
+TEST_F(ButtonTest, FreeMemoryLabelUnderAProgressWindowIsDrawnWhenItCloses) {
+    // Progress windows lie along the bottom; the label below one.
+    const Rect r(500, Height() - 20, 600, Height() - 6);
+    LabelButton clean(1, r, "3072K");
+    Coloured(clean).Draw();
+    std::vector<uint8_t> expected;
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x) expected.push_back(static_cast<uint8_t>(Pixel(x, y)));
+    clean.Erase();
+
+    LabelButton label(1, r, "0K");
+    Coloured(label).Draw();
+    SetFreeMemoryLabel(&label);
+    StatusOpen(10, "Loading ...");
+    pc::dpmi::SetFreeMemory(3u << 20);
+    for (int i = 0; i < 32; ++i) Poll();
+    EXPECT_STREQ(label.GetText(), "3072K");
+    StatusClose();
+    SetFreeMemoryLabel(nullptr);
+    std::vector<uint8_t> shown;
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x) shown.push_back(static_cast<uint8_t>(Pixel(x, y)));
+    EXPECT_TRUE(shown == expected) << "the new text whole, not half under the window's old picture";
 }
 
 }  // namespace
