@@ -35,7 +35,6 @@
 #include "ui/interaction/Graphics.h"
 #include "ui/interaction/Input.h"
 #include "ui/interaction/MessageBox.h"
-#include "views/Desktop.h"
 #include "views/UndoRecord.h"
 #include "views/View.h"
 #include "views/ViewGlobals.h"
@@ -167,12 +166,7 @@ void FullRedraw(View* view) {
 
 // The whole screen drawn again from the desktop on, with the active panel.
 void RestoreScreen(MMControl& control, Dialog* active) {
-    Desktop.Draw();
-    ShowObjectInfo(control, control.GetSelected());
-    DrawStatusFields();
-    control.ShowViews();
-    UpdateWireframeCounts(control);
-    control.RedrawOtherViews(true);
+    RestoreMainScreen(control);
     OpenPanel(active);
     ShowCursor();
 }

@@ -17,6 +17,7 @@
 #include "ui/interaction/CursorHider.h"
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/Graphics.h"
+#include "views/Desktop.h"
 #include "views/View.h"
 #include "views/ViewGlobals.h"
 
@@ -122,6 +123,15 @@ void DrawStatusFields() {
         field->MarkUndrawn();
         field->Draw();
     }
+}
+
+void RestoreMainScreen(MMControl& control) {
+    Desktop.Draw();
+    ShowObjectInfo(control, control.GetSelected());
+    DrawStatusFields();
+    control.ShowViews();
+    UpdateWireframeCounts(control);
+    control.RedrawOtherViews(true);
 }
 
 void MMControl::ClosePanels() {

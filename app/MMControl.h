@@ -192,6 +192,10 @@ extern LabelButton* EdgeCountField;
 void FreeStatusFields();
 // Draws the six status fields.
 void DrawStatusFields();
+// The main screen drawn again after something else had it: the desktop, the
+// info fields, the status fields, the views with their wires rebuilt and
+// fully redrawn.
+void RestoreMainScreen(MMControl& control);
 
 // The main menu panel built in code, then the create and files menus from
 // the menu file (MenuFilePath).

@@ -24,7 +24,6 @@
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/Graphics.h"
 #include "ui/interaction/MessageBox.h"
-#include "views/Desktop.h"
 #include "views/View.h"
 #include "views/ViewGlobals.h"
 
@@ -189,12 +188,7 @@ void RenderThroughShell(MMControl& control) {
     dos::SetDrive(drive);
     dos::ChDir(remembered);
     HideCursor();
-    Desktop.Draw();
-    DrawStatusFields();
-    control.ShowViews();
-    UpdateWireframeCounts(control);
-    control.RedrawOtherViews(true);
-    ShowObjectInfo(control, control.GetSelected());
+    RestoreMainScreen(control);
     ShowCursor();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppGlobals.h"
+#include "core/BatchWord.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "scene/export/ExportState.h"
@@ -12,10 +13,6 @@
 #include "ui/interaction/FileDialog.h"
 
 namespace {
-
-bool IsPlainChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("._-:\\/", c);
-}
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
@@ -69,16 +66,13 @@ public:
     }
     // A name as one word of the command: plain as it is, else quoted.
     bool PutName(const std::string& name) {
-        bool plain = true;
         for (char c : name) {
             if (c == '"' || static_cast<unsigned char>(c) < 32 || c == 127) {
                 WriteLog("USERCMD: Cannot pass the name '%s' in a command", name.c_str());
                 return false;
             }
-            plain = plain && IsPlainChar(c);
         }
-        if (plain) return Put(name);
-        return Put('"') && Put(name) && Put('"');
+        return name.empty() || Put(CommandWord(name));
     }
 
 private:

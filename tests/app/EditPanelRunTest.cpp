@@ -14,18 +14,7 @@ class EditPanelRunTest : public paneltest::EditPanelTest {
 protected:
     // Steps the control while the script plays.
     void Steps(const std::string& script) {
-        MovePointerTo(Point(100, 100));
-        seen = Point(100, 100);
-        std::string error;
-        std::vector<pc::ScriptEvent> events;
-        ASSERT_TRUE(pc::ParseScript(script, &events, &error)) << error;
-        pc::HeadlessHost::Options options;
-        options.wakeMouse = false;
-        pc::HeadlessHost host(std::move(events), options);
-        pc::SetHost(&host);
-        for (int n = 0; n < 20000 && !host.InputDone(); ++n) Control().Step();
-        pc::SetHost(nullptr);
-        pc::SetVirtualClock(true);
+        PlayScript(script, 20000, [&] { Control().Step(); });
     }
     // The button held down while the views take their polls of the step
     // too, so that the panel's poll sees it.

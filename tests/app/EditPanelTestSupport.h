@@ -66,18 +66,7 @@ protected:
     // Plays the script while the panel takes its steps, until the script
     // has been delivered.
     void Play(const std::string& script) {
-        MovePointerTo(Point(100, 100));
-        seen = Point(100, 100);
-        std::string error;
-        std::vector<pc::ScriptEvent> events;
-        ASSERT_TRUE(pc::ParseScript(script, &events, &error)) << error;
-        pc::HeadlessHost::Options options;
-        options.wakeMouse = false;
-        pc::HeadlessHost host(std::move(events), options);
-        pc::SetHost(&host);
-        for (int n = 0; n < 200000 && !host.InputDone(); ++n) ProcessEditPanel(Control());
-        pc::SetHost(nullptr);
-        pc::SetVirtualClock(true);
+        PlayScript(script, 200000, [&] { ProcessEditPanel(Control()); });
         Buttons(0);
         // The host ends its script with Esc, which the poll would take for
         // the right button at the next press: it goes unseen by the panel.

@@ -91,6 +91,11 @@ protected:
     // starts where the cursor is put, at (100, 100).
     template <class Body>
     void WithScript(const std::string& script, Body body) {
+        WithScriptHost(script, [&](pc::HeadlessHost&) { body(); });
+    }
+    // The same, the body given the host (to ask whether the script is done).
+    template <class Body>
+    void WithScriptHost(const std::string& script, Body body) {
         MovePointerTo(Point(100, 100));
         seen = Point(100, 100);
         std::string error;
@@ -100,9 +105,16 @@ protected:
         options.wakeMouse = false;
         pc::HeadlessHost host(std::move(events), options);
         pc::SetHost(&host);
-        body();
+        body(host);
         pc::SetHost(nullptr);
         pc::SetVirtualClock(true);
+    }
+    // Calls `step` (at most `limit` times) until the script has been delivered.
+    template <class Step>
+    void PlayScript(const std::string& script, int limit, Step step) {
+        WithScriptHost(script, [&](pc::HeadlessHost& host) {
+            for (int n = 0; n < limit && !host.InputDone(); ++n) step();
+        });
     }
 
     static std::string ScreenName(const std::string& what) {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/TextCopy.h"
+#include "ui/interaction/MessageBox.h"
+#include "views/ViewGlobals.h"
 #include "views/ViewTool.h"
 
 const int32_t kModeSwitchIds[kModeSwitchCount] = {kMoveSwitch,          kScaleSwitch,  kUniformSwitch,
@@ -106,4 +109,19 @@ bool ParseSnapStep(const char* text, double& step) {
     if (end == text || !std::isfinite(v) || v <= 0) return false;
     step = v;
     return true;
+}
+
+bool AskSnapStep(const char* arrested, const Point& at, double current, double& step) {
+    if (!AxisFreeX && !AxisFreeY && !AxisFreeZ) {
+        ErrorBox(arrested);
+        return false;
+    }
+    constexpr int32_t kSnapBoxLength = 9;
+    char proposal[64];
+    std::snprintf(proposal, sizeof proposal, "%0.5f", current);
+    char text[kSnapBoxLength + 1];
+    CopyText(text, proposal);
+    char title[32];
+    SnapTitle(title, sizeof title, AxisFreeX, AxisFreeY, AxisFreeZ);
+    return InputBoxAt(text, at, kSnapBoxLength, title) && ParseSnapStep(text, step);
 }

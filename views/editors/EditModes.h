@@ -4,6 +4,8 @@
 // a band reaches, and the title of the snap box.
 #pragma once
 
+#include "core/Rect.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -51,3 +53,8 @@ void SnapTitle(char* out, size_t size, bool freeX, bool freeY, bool freeZ);
 
 // A snap step typed into the box: true with a step above 0.
 bool ParseSnapStep(const char* text, double& step);
+
+// The snap question of both editors: with every axis arrested the error box
+// with the editor's own text; else the box at `at`, titled by the free axes
+// and proposing `current`. True with a step above 0.
+bool AskSnapStep(const char* arrested, const Point& at, double current, double& step);

@@ -7,7 +7,6 @@
 
 #include "core/Log.h"
 #include "core/Matrix.h"
-#include "core/TextCopy.h"
 #include "model/patch/Patch.h"
 #include "scene/objects/Camera.h"
 #include "scene/wire/Wireframe.h"
@@ -29,7 +28,6 @@ double PatchEditor::SnapStep = 0.1;
 
 namespace {
 
-constexpr int32_t kSnapBoxLength = 9;
 constexpr int32_t kScreenCopyMode = 1;
 // A fit leaves this share of the net's size free on each side.
 constexpr double kFitMargin = 1.0 / 15.0;
@@ -226,16 +224,8 @@ void PatchEditor::HandleButton(int32_t id) {
             break;
         case kSnapButton: Snap(); break;
         case kDoneButton: done = true; break;
-        case kMarkAllButton:
-            patch.MarkAll();
-            DrawMarks(nullptr, true);
-            panelValuesStale = true;
-            break;
-        case kUnmarkAllButton:
-            DrawMarks(nullptr, false);
-            patch.UnmarkAll();
-            panelValuesStale = true;
-            break;
+        case kMarkAllButton: MarkAllPoints(); break;
+        case kUnmarkAllButton: UnmarkAllPoints(); break;
         case kInvertButton:
             DrawMarks(nullptr, false);
             patch.InvertMarks();
@@ -247,27 +237,29 @@ void PatchEditor::HandleButton(int32_t id) {
 }
 
 void PatchEditor::Snap() {
-    if (!AxisFreeX && !AxisFreeY && !AxisFreeZ) {
-        ErrorBox("ALL COMPONENTS\nARE ARRESTED!");
-        return;
-    }
-    char proposal[64];
-    std::snprintf(proposal, sizeof proposal, "%0.5f", SnapStep);
-    char text[kSnapBoxLength + 1];
-    CopyText(text, proposal);
-    char title[32];
-    SnapTitle(title, sizeof title, AxisFreeX, AxisFreeY, AxisFreeZ);
     Point at(0, 0);
     if (panel) {
         if (Button* b = panel->FindButton(kSnapButton)) at = Point(b->GetRect().CenterX(), b->GetRect().CenterY());
     }
     double step = 0;
-    if (!InputBoxAt(text, at, kSnapBoxLength, title) || !ParseSnapStep(text, step)) return;
+    if (!AskSnapStep("ALL COMPONENTS\nARE ARRESTED!", at, SnapStep, step)) return;
     DrawMarks(nullptr, false);
     patch.SnapMarked(AxisFreeX ? step : 0, AxisFreeY ? step : 0, AxisFreeZ ? step : 0);
     RebuildWire();
     RedrawAll();
     SnapStep = step;
+}
+
+void PatchEditor::MarkAllPoints() {
+    patch.MarkAll();
+    DrawMarks(nullptr, true);
+    panelValuesStale = true;
+}
+
+void PatchEditor::UnmarkAllPoints() {
+    DrawMarks(nullptr, false);
+    patch.UnmarkAll();
+    panelValuesStale = true;
 }
 
 void PatchEditor::RedrawAll() {
@@ -595,16 +587,8 @@ void PatchEditor::AddPopupItems(View& view, Dialog& menu) {
 
 void PatchEditor::PopupCommand(View& view, int32_t key) {
     switch (key) {
-        case kMarkAllKey:
-            patch.MarkAll();
-            DrawMarks(nullptr, true);
-            panelValuesStale = true;
-            break;
-        case kUnmarkAllKey:
-            DrawMarks(nullptr, false);
-            patch.UnmarkAll();
-            panelValuesStale = true;
-            break;
+        case kMarkAllKey: MarkAllPoints(); break;
+        case kUnmarkAllKey: UnmarkAllPoints(); break;
         default: view.PopupCommand(key); break;
     }
     lastPopupKey = key;

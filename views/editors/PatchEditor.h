@@ -81,6 +81,9 @@ public:
     void HandleButton(int32_t id);
     // Button 54.
     void Snap();
+    // Every point marked or unmarked, the marks drawn and the panel stale.
+    void MarkAllPoints();
+    void UnmarkAllPoints();
 
     Patch& GetPatch() const { return patch; }
     Dialog* GetPanel() const { return panel; }

@@ -10,7 +10,6 @@
 #include "core/Log.h"
 #include "core/Matrix.h"
 #include "core/Strings.h"
-#include "core/TextCopy.h"
 #include "model/sweep/Sweep.h"
 #include "model/sweep/TransSweep.h"
 #include "platform/Dos.h"
@@ -40,7 +39,6 @@ double SweepCtrl::SnapStep = 0.1;
 
 namespace {
 
-constexpr int32_t kSnapBoxLength = 9;
 constexpr int32_t kScreenCopyMode = 1;
 constexpr int32_t kKeyInsert = 0x5200;
 constexpr int32_t kKeyDelete = 0x5300;
@@ -413,20 +411,10 @@ void SweepCtrl::ApplyField(int32_t id, const char* text) {
 }
 
 void SweepCtrl::Snap() {
-    if (!AxisFreeX && !AxisFreeY && !AxisFreeZ) {
-        ErrorBox("ALL COMPONENTS (XYZ)\nARE ARRESTED!");
-        return;
-    }
-    char proposal[64];
-    std::snprintf(proposal, sizeof proposal, "%0.5f", SnapStep);
-    char text[kSnapBoxLength + 1];
-    CopyText(text, proposal);
-    char title[32];
-    SnapTitle(title, sizeof title, AxisFreeX, AxisFreeY, AxisFreeZ);
     Point at(0, 0);
     if (snapButton) at = Point(snapButton->GetRect().CenterX(), snapButton->GetRect().CenterY());
     double step = 0;
-    if (!InputBoxAt(text, at, kSnapBoxLength, title) || !ParseSnapStep(text, step)) return;
+    if (!AskSnapStep("ALL COMPONENTS (XYZ)\nARE ARRESTED!", at, SnapStep, step)) return;
     DrawMarks(false);
     sweep.SnapMarked(AxisFreeX ? step : 0, AxisFreeY ? step : 0);
     RebuildWire();
