@@ -57,7 +57,10 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
     std::string text = std::string("first difference at ") + std::to_string(at) + ":";
     for (size_t i = at >= 8 ? at - 8 : 0; i < at + 8 && i < a.size() && i < b.size(); ++i) {
-        text += std::string(" ") + std::to_string(uint8_t(a[i])) + "/" + std::to_string(uint8_t(b[i]));
+        text += ' ';
+        text += std::to_string(uint8_t(a[i]));
+        text += '/';
+        text += std::to_string(uint8_t(b[i]));
     }
     return text;
 }
