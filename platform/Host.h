@@ -37,4 +37,12 @@ uint32_t MillisecondsToNextClockStep();
 // waits and reads none needs no clock step to end its wait.
 uint64_t ProgramClockReads();
 
+// Ends the program from the host's side (a signal, a lost display, a closed
+// window) through std::exit, so the program's exit handlers run: the rescue
+// save and the options. An end already under way is never started twice:
+// the process ends at once with codeIfEnding, touching nothing more.
+[[noreturn]] void EndProgram(int exitCode, int codeIfEnding);
+// True from the first EndProgram on (also while the exit handlers run).
+bool EndUnderWay();
+
 }  // namespace pc

@@ -1,0 +1,22 @@
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+
+#include "platform/Host.h"
+
+namespace pc {
+
+namespace {
+// Read by signal handlers: a lock-free flag, nothing else.
+std::atomic<bool> endUnderWay{false};
+}  // namespace
+
+bool EndUnderWay() { return endUnderWay.load(); }
+
+void EndProgram(int exitCode, int codeIfEnding) {
+    if (endUnderWay.exchange(true)) _exit(codeIfEnding);
+    std::exit(exitCode);
+}
+
+}  // namespace pc
