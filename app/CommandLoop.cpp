@@ -22,6 +22,7 @@
 #include "app/UserCommand.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "platform/Keyboard.h"
 #include "scene/objects/Camera.h"
 #include "scene/objects/Light.h"
 #include "scene/objects/ObjKind.h"
@@ -560,11 +561,13 @@ void MMControl::ProcessCommands() {
     ShowMousePosition(*this);
 
     Button* button = nullptr;
-    int32_t stepKey = GetKey(false);
+    // The window's close button stands for the quit key.
+    const bool closeRequested = pc::keyboard::TakeCloseRequest();
+    int32_t stepKey = closeRequested ? kAltX : GetKey(false);
     if (stepKey > 0 && stepKey < 256) stepKey = std::toupper(stepKey);
     if (stepKey != 0) {
         if (KeyCommand(*this, stepKey, active, &button)) {
-            GetKey(true);
+            if (!closeRequested) GetKey(true);
         } else if (active && (button = active->FindHotKey(stepKey)) != nullptr) {
             GetKey(true);
         } else {

@@ -8,6 +8,7 @@
 
 #include "core/Globals.h"
 #include "platform/Dos.h"
+#include "platform/Machine.h"
 #include "platform/Speaker.h"
 #include "core/Exit.h"
 #include "core/RunOnce.h"
@@ -81,8 +82,11 @@ __attribute__((format(printf, 1, 0))) void LogFormatted(const char* format, va_l
     LogText(text);
 }
 
+// The libraries the host loads share these operators: only the program's
+// own blocks are counted and logged, the others pass straight through.
 void* Allocate(size_t size) {
     void* block = std::malloc(size ? size : 1);
+    if (!pc::ProgramAllocation()) return block;
     if (block) {
         ++LiveAllocations;
     } else {
@@ -92,6 +96,10 @@ void* Allocate(size_t size) {
 }
 
 void Release(void* block) {
+    if (!pc::ProgramAllocation()) {
+        std::free(block);
+        return;
+    }
     if (!block) {
         WriteLog("MEM: delete(NULL) called.");
         return;

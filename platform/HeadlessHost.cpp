@@ -91,6 +91,11 @@ public:
         if (SameText(command, "hold")) return Hold(args);
         if (SameText(command, "wait")) return Wait(args);
         if (SameText(command, "shot")) return Shot(rest);
+        if (SameText(command, "close")) {
+            if (!args.empty()) return Fail("close takes nothing");
+            Add(ScriptEvent::kClose);
+            return true;
+        }
         return Fail("unknown command \"" + std::string(command) + "\"");
     }
 
@@ -224,8 +229,8 @@ bool ParseScript(std::string_view text, std::vector<ScriptEvent>* events, std::s
     return true;
 }
 
-HeadlessHost::HeadlessHost(std::vector<ScriptEvent> events, Options options)
-    : events_(std::move(events)), options_(options), previousVirtualClock_(VirtualClock()) {
+HeadlessHost::HeadlessHost(std::vector<ScriptEvent> events)
+    : events_(std::move(events)), previousVirtualClock_(VirtualClock()) {
     std::error_code ignored;
     startDirectory_ = std::filesystem::current_path(ignored).string();
     SetVirtualClock(true);
@@ -260,12 +265,6 @@ void HeadlessHost::Pump() {
     ++pumps_;
     AdvanceClock(kClockStep);
     if (ended_ && pumps_ - endedAt_ > kGiveUpPumps) GiveUp();
-    if (pumps_ == 1 && options_.wakeMouse) {
-        // On its own, before any move: the program must read it first.
-        input::MouseMove(1, 0);
-        cooldown_ = kPumpsPerEvent;
-        return;
-    }
     if (cooldown_ > 0) {
         --cooldown_;
         return;
@@ -275,7 +274,6 @@ void HeadlessHost::Pump() {
         if (input::PendingKeys() > 0 && ++keyWait_ < kKeyWaitLimit) return;
         keyInFlight_ = false;
         keyWait_ = 0;
-        input::SetShiftFlags(held_);
         cooldown_ = kPumpsAfterKey;
         return;
     }
@@ -284,6 +282,10 @@ void HeadlessHost::Pump() {
         return;
     }
     if (next_ < events_.size()) {
+        const ScriptEvent::Kind kind = events_[next_].kind;
+        const bool keepsShifts = kind == ScriptEvent::kKey || kind == ScriptEvent::kWait ||
+                                 kind == ScriptEvent::kShot;
+        if (!keepsShifts && LetGoOfKeyShifts()) return;
         Deliver(events_[next_]);
         return;
     }
@@ -296,18 +298,23 @@ bool HeadlessHost::SendKey(const keys::KeyStroke& key) {
     keyWait_ = 0;
     input::SetShiftFlags(static_cast<uint8_t>(held_ | key.shiftFlags));
     input::PushKey(key.word);
+    keyShifts_ = key.shiftFlags;
     keyInFlight_ = true;
+    return true;
+}
+
+bool HeadlessHost::LetGoOfKeyShifts() {
+    if (!keyShifts_) return false;
+    keyShifts_ = 0;
+    input::SetShiftFlags(held_);
+    cooldown_ = kPumpsPerEvent;
     return true;
 }
 
 void HeadlessHost::Deliver(const ScriptEvent& e) {
     switch (e.kind) {
         case ScriptEvent::kMove:
-            if (e.x != pointerX_ || e.y != pointerY_) {
-                input::MouseMove(e.x - pointerX_, e.y - pointerY_);
-            }
-            pointerX_ = e.x;
-            pointerY_ = e.y;
+            input::MouseMoveTo(e.x, e.y);
             cooldown_ = kPumpsPerEvent;
             break;
         case ScriptEvent::kDown:
@@ -319,6 +326,10 @@ void HeadlessHost::Deliver(const ScriptEvent& e) {
             break;
         case ScriptEvent::kKey:
             if (!SendKey(e.key)) return;  // again at the next pump
+            break;
+        case ScriptEvent::kClose:
+            input::RequestClose();
+            cooldown_ = kPumpsPerEvent;
             break;
         case ScriptEvent::kHold:
             held_ = e.shiftFlags;
@@ -352,9 +363,13 @@ void HeadlessHost::EndOfInput() {
         ended_ = true;
         endedAt_ = pumps_;
         held_ = 0;
-        input::SetShiftFlags(0);
+        input::SetShiftFlags(keyShifts_);
         if (buttons_) input::MouseButtons(buttons_ = 0);
     }
+    // The last key may still wait in the program's own buffer: its shifts
+    // stay down a while before the Escs that end the program come.
+    if (keyShifts_ && pumps_ - endedAt_ < kKeyShiftsAtEnd) return;
+    if (LetGoOfKeyShifts()) return;
     keys::KeyStroke esc;
     keys::LookupKeyName("Esc", &esc);
     SendKey(esc);

@@ -3,7 +3,8 @@
 // host start and the tests.
 //
 //   # a comment (a line whose first character that is not blank is '#')
-//   move X Y              the pointer to screen pixel (X, Y), sent as mickeys
+//   move X Y              the pointer to screen pixel (X, Y), kept in the program's
+//                         range, wherever it was before
 //   down [left|right|middle]   press a button (left when none is named)
 //   up [left|right|middle]     release it
 //   click [BUTTON] [X Y]  move (when X Y are given), press and release
@@ -11,12 +12,13 @@
 //   key NAME...           BIOS keys by name: Enter, Esc, F10, Alt-X, Shift-Tab, a
 //   type TEXT             the rest of the line, character by character
 //   hold [Shift] [Ctrl] [Alt]  shift keys held from now on; `hold` alone lets go
+//   close                 the window's close button
 //   wait N                N hundredths of a second pass while the program polls
 //   shot FILE.png         the screen now (relative to the directory the run started in)
 //
-// The host's pointer starts at (100, 100), where the program puts its cursor
-// when its mouse starts; a move sends the difference from the last position,
-// so a script that leaves the program's mouse range loses track.
+// A key's own Shift, Ctrl and Alt stay down after the program took it from
+// the BIOS, until the next event that is not a wait: the program looks at
+// them when the key reaches the front of its own buffer, which may be later.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +33,7 @@
 namespace pc {
 
 struct ScriptEvent {
-    enum Kind : uint8_t { kMove, kDown, kUp, kKey, kHold, kWait, kShot };
+    enum Kind : uint8_t { kMove, kDown, kUp, kKey, kHold, kWait, kShot, kClose };
     Kind kind = kMove;
     int line = 0;              // in the script, from 1
     int x = 0, y = 0;          // kMove
@@ -56,21 +58,15 @@ public:
     static constexpr int kPumpsAfterKey = 24;
     // Virtual hundredths per pump.
     static constexpr uint32_t kClockStep = 1;
+    // Pumps the last key's shifts stay down after the end of the script.
+    static constexpr uint32_t kKeyShiftsAtEnd = 1000;
     // Pumps a key may wait for the BIOS buffer to empty before it is pushed anyway.
     static constexpr uint32_t kKeyWaitLimit = 20000;
     // Pumps after the end of the script before a program that did not end is stopped.
     static constexpr uint32_t kGiveUpPumps = 20000;
     static constexpr int kGiveUpExitCode = 124;
 
-    struct Options {
-        // The first pump moves the mouse one mickey, which the program takes
-        // as the start of its motion count; the script's moves then land exactly.
-        bool wakeMouse = true;
-    };
-
-    explicit HeadlessHost(std::vector<ScriptEvent> events, Options options);
-    explicit HeadlessHost(std::vector<ScriptEvent> events)
-        : HeadlessHost(std::move(events), Options{}) {}
+    explicit HeadlessHost(std::vector<ScriptEvent> events);
     ~HeadlessHost() override;
 
     // Null with the reason in *error ("line N: ..." or a file error).
@@ -89,11 +85,11 @@ public:
 private:
     void Deliver(const ScriptEvent& e);
     bool SendKey(const keys::KeyStroke& key);  // false while the buffer is not empty
+    bool LetGoOfKeyShifts();  // true when they were down: the program sees them go first
     void EndOfInput();
     [[noreturn]] void GiveUp();
 
     std::vector<ScriptEvent> events_;
-    Options options_;
     std::string startDirectory_;
     bool previousVirtualClock_ = false;
     size_t next_ = 0;
@@ -103,8 +99,8 @@ private:
     uint32_t keyWait_ = 0;
     bool keyInFlight_ = false;
     uint8_t held_ = 0;
+    uint8_t keyShifts_ = 0;  // the last key's own, still down
     uint16_t buttons_ = 0;
-    int pointerX_ = 100, pointerY_ = 100;
     uint64_t endedAt_ = 0;
     bool ended_ = false;
     int shotsWritten_ = 0, shotsFailed_ = 0;

@@ -37,6 +37,20 @@ uint32_t MillisecondsToNextClockStep();
 // waits and reads none needs no clock step to end its wait.
 uint64_t ProgramClockReads();
 
+// The exit code of an end the window system asked for: a close insisted
+// on, or the display connection lost.
+constexpr int kClosedExitCode = 1;
+
+// A call into a host library (SDL and what it loads) for the guard's
+// lifetime: what it allocates or frees is not the program's. Nests.
+class HostLibraryCall {
+public:
+    HostLibraryCall();
+    ~HostLibraryCall();
+    HostLibraryCall(const HostLibraryCall&) = delete;
+    HostLibraryCall& operator=(const HostLibraryCall&) = delete;
+};
+
 // Ends the program from the host's side (a signal, a lost display, a closed
 // window) through std::exit, so the program's exit handlers run: the rescue
 // save and the options. An end already under way is never started twice:

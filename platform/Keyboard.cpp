@@ -2,6 +2,7 @@
 // shift flags at 0417h. The extended functions (10h, 11h) answer as the
 // plain ones, so grey keys keep a character byte of 0.
 #include <array>
+#include <cstdio>
 
 #include "platform/Devices.h"
 #include "platform/Host.h"
@@ -34,6 +35,10 @@ struct KeyBuffer {
 };
 
 KeyBuffer g_keys;
+
+// The window's close request, kept beside the keys the main screen reads.
+enum class CloseState : uint8_t { kNone, kWaiting, kTaken };
+CloseState g_close = CloseState::kNone;
 
 // AH=00h waits for a key; without a host nothing can come, and neither can
 // it inside a call the host's own pump made, since that pumps nothing.
@@ -81,6 +86,22 @@ void PushKey(uint16_t word) {
 
 int PendingKeys() { return g_keys.Count(); }
 
+void RequestClose() {
+    switch (g_close) {
+        case CloseState::kNone:
+            g_close = CloseState::kWaiting;
+            break;
+        case CloseState::kWaiting:
+            break;  // still one request until the main screen takes it
+        case CloseState::kTaken:
+            std::fprintf(stderr, "ZOBRA: the window was closed\n");
+            std::fflush(stderr);
+            // Exit handlers may poll the keyboard: without a host they get no keys.
+            SetHost(nullptr);
+            EndProgram(kClosedExitCode, kClosedExitCode);
+    }
+}
+
 void ClearKeys() { g_keys = KeyBuffer{}; }
 
 void SetShiftFlags(uint8_t flags) { PhysWrite8(kBdaShiftFlags, flags); }
@@ -89,10 +110,20 @@ uint8_t GetShiftFlags() { return PhysRead8(kBdaShiftFlags); }
 
 }  // namespace input
 
+bool keyboard::TakeCloseRequest() {
+    if (g_close == CloseState::kWaiting) {
+        g_close = CloseState::kTaken;
+        return true;
+    }
+    g_close = CloseState::kNone;
+    return false;
+}
+
 namespace devices {
 
 void InstallKeyboard(const Profile&) {
     g_keys = KeyBuffer{};
+    g_close = CloseState::kNone;
     PhysWrite8(kBdaShiftFlags, 0);
     RegisterInterrupt(0x16, Int16);
 }

@@ -8,4 +8,10 @@ namespace pc::keyboard {
 // input ends then rather than waiting for ever.
 bool InputCanArrive();
 
+// A request to close the window (the window system's close button): true
+// once for each, and the main screen takes it as its quit key. Asked at
+// every step of the main screen, so that a step after a request was taken
+// knows the quit question was answered without an end.
+bool TakeCloseRequest();
+
 }  // namespace pc::keyboard

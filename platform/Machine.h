@@ -184,6 +184,14 @@ void RegisterPortOut(uint16_t port, std::function<void(uint8_t)> handler);
 bool StartHost(const char* title);
 void StopHost();
 
+// ---- Allocations --------------------------------------------------------
+
+// True when an allocation made now is the program's own: on the thread the
+// system's code runs on and outside every call into a host library. The
+// window system and the drivers it loads allocate through the same global
+// operator new, on threads of their own too; their blocks are not counted.
+bool ProgramAllocation();
+
 // ---- Profiles and tests ---------------------------------------------------
 
 enum class VbeKind : uint8_t {

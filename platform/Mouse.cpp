@@ -1,6 +1,10 @@
 // The mouse driver (interrupt 33h). Host motion arrives in mickeys, one per
-// host pixel; the driver keeps its own cursor inside its range and calls
-// the program's event handler synchronously, on the caller's thread.
+// screen pixel; the driver keeps its own cursor inside its range and calls
+// the program's event handler synchronously, on the caller's thread. A
+// program that tells the driver where its pointer is and where it may go
+// (0004h, 0007h, 0008h) lets a host with an absolute pointer (a window) move
+// the program's pointer to where its own is, and follow where the program
+// puts it.
 #include <algorithm>
 
 #include "platform/Devices.h"
@@ -29,12 +33,16 @@ struct Mouse {
     uint16_t handlerMask = 0;
     uint16_t handlerSegment = 0;
     uint32_t handlerOffset = 0;
+    uint64_t placements = 0;  // moves of the cursor the program made
 };
 
 Mouse g_mouse;
 
-// The driver's state after function 0000h; the mickey totals stay.
+// The driver's state after function 0000h. The mickey totals start again
+// at 0, where a newly installed handler's reader starts counting.
 void ResetDriver(Mouse& m) {
+    m.mickeyX = m.mickeyY = 0;
+    m.reportedX = m.reportedY = 0;
     m.minX = 0;
     m.maxX = 639;
     m.minY = 0;
@@ -46,9 +54,12 @@ void ResetDriver(Mouse& m) {
     m.handlerOffset = 0;
 }
 
+// Keeps the cursor in its range; a cursor the program moved so counts as placed.
 void Clamp(Mouse& m) {
+    const int x = m.x, y = m.y;
     m.x = std::clamp(m.x, m.minX, m.maxX);
     m.y = std::clamp(m.y, m.minY, m.maxY);
+    if (m.x != x || m.y != y) ++m.placements;
 }
 
 void SetRange(int a, int b, int* lo, int* hi) {
@@ -92,11 +103,13 @@ void Int33(Registers& r) {
             r.cx(static_cast<uint16_t>(m.x));
             r.dx(static_cast<uint16_t>(m.y));
             break;
-        case 0x0004:
-            m.x = static_cast<int16_t>(r.cx());
-            m.y = static_cast<int16_t>(r.dx());
-            Clamp(m);
+        case 0x0004: {
+            const int x = m.x, y = m.y;
+            m.x = std::clamp<int>(static_cast<int16_t>(r.cx()), m.minX, m.maxX);
+            m.y = std::clamp<int>(static_cast<int16_t>(r.dx()), m.minY, m.maxY);
+            if (m.x != x || m.y != y) ++m.placements;
             break;
+        }
         case 0x0007:
             SetRange(static_cast<int16_t>(r.cx()), static_cast<int16_t>(r.dx()), &m.minX, &m.maxX);
             Clamp(m);
@@ -136,6 +149,29 @@ void MouseMove(int dx, int dy) {
     m.y = static_cast<int>(std::clamp<int64_t>(int64_t(m.y) + dy, m.minY, m.maxY));
     CallHandler(kMoved);
 }
+
+void MouseMoveTo(int x, int y) {
+    CurrentProfile();
+    Mouse& m = g_mouse;
+    if (!m.installed) return;
+    // The target is clamped first, so that the mickeys sent between two
+    // reads of the program add up to the same clamped place for both.
+    const int toX = std::clamp(x, m.minX, m.maxX);
+    const int toY = std::clamp(y, m.minY, m.maxY);
+    if (toX == m.x && toY == m.y) return;
+    m.mickeyX = static_cast<uint16_t>(m.mickeyX + static_cast<uint16_t>(toX - m.x));
+    m.mickeyY = static_cast<uint16_t>(m.mickeyY + static_cast<uint16_t>(toY - m.y));
+    m.x = toX;
+    m.y = toY;
+    CallHandler(kMoved);
+}
+
+void MousePosition(int* x, int* y) {
+    *x = g_mouse.x;
+    *y = g_mouse.y;
+}
+
+uint64_t MousePlacements() { return g_mouse.placements; }
 
 void MouseButtons(uint16_t buttons) {
     CurrentProfile();

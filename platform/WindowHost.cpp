@@ -1,13 +1,17 @@
 #include "platform/WindowHost.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "platform/Activity.h"
 #include "platform/Input.h"
@@ -25,7 +29,46 @@ using namespace std::chrono_literals;
 constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
 constexpr auto kEventInterval = 1ms;
 constexpr uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08;
-constexpr const char* kCaptureHint = " - click to capture the mouse, Ctrl+Alt releases it";
+
+// Set when the display connection died: nothing may touch it again.
+std::atomic<bool> g_displayLost{false};
+
+// Xlib calls this when the connection to the X server is gone; returning
+// would end the process without the exit handlers. The program ends here,
+// with its rescue save, and the host does nothing more.
+int OnDisplayLost(Display*) {
+    g_displayLost = true;
+    std::fprintf(stderr, "ZOBRA: the connection to the display was lost\n");
+    std::fflush(stderr);
+    SetHost(nullptr);
+    EndProgram(kClosedExitCode, kClosedExitCode);
+}
+
+// The largest whole factor by which `width` x `height` fits `room`, at least 1.
+int WholeFactor(int width, int height, int roomWidth, int roomHeight) {
+    if (width <= 0 || height <= 0) return 1;
+    return std::max(1, std::min(roomWidth / width, roomHeight / height));
+}
+
+// Where a picture of width x height is drawn in an output of outWidth x
+// outHeight: a whole multiple of it, centred; scaled down, its shape kept,
+// when even the picture itself does not fit.
+SDL_Rect PictureRect(int width, int height, int outWidth, int outHeight) {
+    SDL_Rect r;
+    if (width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0) return SDL_Rect{0, 0, 1, 1};
+    const int factor = std::min(outWidth / width, outHeight / height);
+    if (factor >= 1) {
+        r.w = width * factor;
+        r.h = height * factor;
+    } else {
+        const double scale = std::min(double(outWidth) / width, double(outHeight) / height);
+        r.w = std::max(1, int(width * scale));
+        r.h = std::max(1, int(height * scale));
+    }
+    r.x = (outWidth - r.w) / 2;
+    r.y = (outHeight - r.h) / 2;
+    return r;
+}
 
 // The size the screen is drawn at: pixels, or text cells times the font.
 void ScreenSize(int* width, int* height) {
@@ -116,37 +159,49 @@ uint16_t ButtonBit(uint8_t sdlButton) {
 }  // namespace
 
 std::unique_ptr<WindowHost> WindowHost::Open(const char* title, std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = SDL_GetError();
+    std::unique_ptr<WindowHost> host(new (std::nothrow) WindowHost);
+    if (!host) {
+        if (error) *error = "out of memory";
         return nullptr;
     }
-    // Relative motion in host pixels, not in the window's scaled pixels.
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    std::unique_ptr<WindowHost> host(new WindowHost);
     host->title_ = title ? title : "ZOBRA";
-
     int width, height;
     ScreenSize(&width, &height);
-    int scale = 1;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && width * 2 <= usable.w &&
-        height * 2 <= usable.h) {
-        scale = 2;
+
+    HostLibraryCall call;
+    // Signals are the host's own to handle, not SDL's quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = SDL_GetError();
+        host->window_ = nullptr;
+        return nullptr;
     }
-    const std::string caption = host->title_ + kCaptureHint;
-    host->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    int factor = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        factor = WholeFactor(width, height, usable.w, usable.h);
+    }
+    host->window_ = SDL_CreateWindow(host->title_.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, width * factor, height * factor,
                                      SDL_WINDOW_RESIZABLE);
     if (host->window_) host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
     if (!host->renderer_) {
         if (error) *error = SDL_GetError();
         return nullptr;  // the destructor closes what was opened
     }
+    host->fittedWidth_ = width;
+    host->fittedHeight_ = height;
+    host->askedWidth_ = width * factor;
+    host->askedHeight_ = height * factor;
+    // The program draws its own pointer where the host pointer is.
+    SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     const char* driver = SDL_GetCurrentVideoDriver();
     host->displayWakes_ = DriverIs(driver, {"x11", "wayland", "windows", "cocoa"});
     host->noDisplayInput_ = DriverIs(driver, {"dummy", "offscreen"});
+    if (DriverIs(driver, {"x11"})) XSetIOErrorHandler(OnDisplayLost);
+    host->placementsSeen_ = input::MousePlacements();
     return host;
 }
 
@@ -154,7 +209,10 @@ void WindowHost::PostText(const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
     std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
-    SDL_PushEvent(&e);
+    {
+        HostLibraryCall call;
+        SDL_PushEvent(&e);
+    }
     {
         std::lock_guard<std::mutex> lock(g_postedMutex);
         ++g_posted;
@@ -164,7 +222,13 @@ void WindowHost::PostText(const char* utf8) {
 
 WindowHost::~WindowHost() {
     if (CurrentHost() == this) SetHost(nullptr);
-    if (captured_) SetCaptured(false);
+    if (g_displayLost) {
+        // The exit handlers have run; what is left (SDL, the GL driver)
+        // would wait on the dead connection for ever.
+        std::fflush(nullptr);
+        _exit(kClosedExitCode);
+    }
+    HostLibraryCall call;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -172,6 +236,7 @@ WindowHost::~WindowHost() {
 }
 
 void WindowHost::Pump() {
+    if (g_displayLost) return;
     const Clock::time_point now = Clock::now();
     bool active = false;
     // Asking SDL costs more than a poll of a busy program should pay.
@@ -181,6 +246,7 @@ void WindowHost::Pump() {
         active = HandleEvents();
         asked = true;
     }
+    FollowProgramPointer();
     active = Present(now) || active;
     const uint64_t activity = activity::Count();
     if (activity != seenActivity_) {
@@ -194,6 +260,77 @@ void WindowHost::Pump() {
     }
     // The time SDL took is not the program's.
     NoteEmptyPoll(asked ? Clock::now() : now);
+}
+
+void WindowHost::WindowSize(int* width, int* height) const {
+    HostLibraryCall call;
+    SDL_GetWindowSize(window_, width, height);
+}
+
+void WindowHost::WindowToScreen(int wx, int wy, int* x, int* y) const {
+    int width, height, windowWidth, windowHeight;
+    ScreenSize(&width, &height);
+    WindowSize(&windowWidth, &windowHeight);
+    const SDL_Rect r = PictureRect(width, height, windowWidth, windowHeight);
+    // Floor division, so that the border left of and above the picture is outside it.
+    auto scaled = [](int offset, int size, int span) {
+        const int64_t v = int64_t(offset) * size;
+        return int(v >= 0 ? v / span : -((-v + span - 1) / span));
+    };
+    *x = scaled(wx - r.x, width, r.w);
+    *y = scaled(wy - r.y, height, r.h);
+}
+
+void WindowHost::ScreenToWindow(int x, int y, int* wx, int* wy) const {
+    int width, height, windowWidth, windowHeight;
+    ScreenSize(&width, &height);
+    WindowSize(&windowWidth, &windowHeight);
+    const SDL_Rect r = PictureRect(width, height, windowWidth, windowHeight);
+    *wx = r.x + int((int64_t(x) * r.w + r.w / 2) / std::max(1, width));
+    *wy = r.y + int((int64_t(y) * r.h + r.h / 2) / std::max(1, height));
+}
+
+// The host pointer over the window moves the program's pointer there (kept
+// in the program's range by the driver).
+void WindowHost::PointerTo(int wx, int wy) {
+    if (wx == warpedX_ && wy == warpedY_) return;  // where the program put it
+    warpedX_ = warpedY_ = -1;
+    int x, y;
+    WindowToScreen(wx, wy, &x, &y);
+    input::MouseMoveTo(x, y);
+}
+
+// Where the program put its pointer (a dialog, the range after a render),
+// the host pointer goes, while it is over the window.
+void WindowHost::FollowProgramPointer() {
+    const uint64_t placements = input::MousePlacements();
+    if (placements == placementsSeen_) return;
+    placementsSeen_ = placements;
+    HostLibraryCall call;
+    if (SDL_GetMouseFocus() != window_) return;
+    int x, y, wx, wy;
+    input::MousePosition(&x, &y);
+    ScreenToWindow(x, y, &wx, &wy);
+    SDL_WarpMouseInWindow(window_, wx, wy);
+    warpedX_ = wx;
+    warpedY_ = wy;
+}
+
+// The window grows or shrinks with the mode, by whole factors, unless the
+// user gave it a size of their own.
+void WindowHost::FitWindow(int width, int height) {
+    if (width == fittedWidth_ && height == fittedHeight_) return;
+    fittedWidth_ = width;
+    fittedHeight_ = height;
+    if (userSized_) return;
+    HostLibraryCall call;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect usable;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    const int factor = WholeFactor(width, height, usable.w, usable.h);
+    askedWidth_ = width * factor;
+    askedHeight_ = height * factor;
+    SDL_SetWindowSize(window_, askedWidth_, askedHeight_);
 }
 
 // A program that only polls calls in fast: an empty poll every
@@ -240,10 +377,17 @@ void WindowHost::WaitForEvents() {
             lock.unlock();
             arrived = HandleEvents();
         }
-    } else if (SDL_WaitEventTimeout(&e, timeout)) {
-        HandleEvent(e);
-        HandleEvents();
-        arrived = true;
+    } else {
+        bool got;
+        {
+            HostLibraryCall call;
+            got = SDL_WaitEventTimeout(&e, timeout) != 0;
+        }
+        if (got) {
+            HandleEvent(e);
+            HandleEvents();
+            arrived = true;
+        }
     }
     if (arrived) {
         lastEvents_ = Clock::now();
@@ -256,7 +400,11 @@ void WindowHost::WaitForEvents() {
 bool WindowHost::HandleEvents() {
     bool any = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    for (;;) {
+        {
+            HostLibraryCall call;
+            if (!SDL_PollEvent(&e)) break;
+        }
         HandleEvent(e);
         any = true;
     }
@@ -264,20 +412,25 @@ bool WindowHost::HandleEvents() {
 }
 
 void WindowHost::HandleEvent(const SDL_Event& e) {
+    if (g_displayLost) return;
     switch (e.type) {
-        case SDL_QUIT:
-            RequestClose();
-            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    RequestClose();
+                    // SDL follows it with a quit event, which is the same request.
+                    input::RequestClose();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // Keys and buttons let go elsewhere would stay down.
                     input::SetShiftFlags(0);
                     if (buttons_) input::MouseButtons(buttons_ = 0);
-                    if (captured_) SetCaptured(false);
+                    break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    // A size the host did not ask for is the user's: it stays.
+                    if (e.window.data1 != askedWidth_ || e.window.data2 != askedHeight_) {
+                        userSized_ = true;
+                    }
+                    exposed_ = true;
                     break;
                 default:
                     exposed_ = true;
@@ -285,19 +438,11 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (captured_ && (e.motion.xrel || e.motion.yrel)) {
-                input::MouseMove(e.motion.xrel, e.motion.yrel);
-            }
+            PointerTo(e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (!captured_) {
-                // The click that captures the mouse is the window's, not the program's.
-                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                    SetCaptured(true);
-                }
-                break;
-            }
+            PointerTo(e.button.x, e.button.y);
             const uint16_t bit = ButtonBit(e.button.button);
             if (!bit) break;
             buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons_ | bit)
@@ -318,7 +463,11 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
 }
 
 void WindowHost::UpdateShiftFlags() {
-    const SDL_Keymod mod = SDL_GetModState();
+    SDL_Keymod mod;
+    {
+        HostLibraryCall call;
+        mod = SDL_GetModState();
+    }
     uint8_t flags = 0;
     if (mod & KMOD_RSHIFT) flags |= kRightShift;
     if (mod & KMOD_LSHIFT) flags |= kLeftShift;
@@ -333,10 +482,7 @@ void WindowHost::HandleKey(const SDL_Event& e) {
     const SDL_Keycode key = e.key.keysym.sym;
     const uint16_t mod = e.key.keysym.mod;
     const bool shift = mod & KMOD_SHIFT, ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
-    if (IsModifier(key)) {
-        if (captured_ && ctrl && alt) SetCaptured(false);
-        return;
-    }
+    if (IsModifier(key)) return;
     keys::KeyStroke stroke;
     textTaken_ = false;
     if (const char* name = NamedKey(key, mod & KMOD_NUM)) {
@@ -369,32 +515,6 @@ void WindowHost::HandleText(const char* utf8) {
     }
 }
 
-void WindowHost::SetCaptured(bool captured) {
-    captured_ = captured;
-    if (captured) {
-        relativeMode_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
-        if (!relativeMode_) SDL_ShowCursor(SDL_DISABLE);  // motion still comes, the cursor is ours
-    } else {
-        if (relativeMode_) SDL_SetRelativeMouseMode(SDL_FALSE);
-        SDL_ShowCursor(SDL_ENABLE);
-        relativeMode_ = false;
-        if (buttons_) input::MouseButtons(buttons_ = 0);
-    }
-    const std::string caption = captured ? title_ : title_ + kCaptureHint;
-    SDL_SetWindowTitle(window_, caption.c_str());
-}
-
-void WindowHost::RequestClose() {
-    if (++closeRequests_ >= 2) {
-        std::fprintf(stderr, "ZOBRA: the window was closed\n");
-        std::fflush(stderr);
-        SetHost(nullptr);
-        std::exit(kClosedExitCode);
-    }
-    keys::KeyStroke quit;
-    if (keys::LookupKeyName("Alt-X", &quit)) input::PushKey(quit.word);
-}
-
 // Code may write the text screen as plain memory, which the video device
 // does not see; a look at it once a frame finds those changes.
 bool WindowHost::TextScreenChanged(Clock::time_point now) {
@@ -421,10 +541,14 @@ bool WindowHost::Present(Clock::time_point now) {
     int width, height;
     ScreenSize(&width, &height);
     if (width <= 0 || height <= 0) return changed;
+    FitWindow(width, height);
     if (!texture_ || width != textureWidth_ || height != textureHeight_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     width, height);
+        {
+            HostLibraryCall call;
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height);
+        }
         if (!texture_) return changed;
         textureWidth_ = width;
         textureHeight_ = height;
@@ -438,20 +562,17 @@ bool WindowHost::Present(Clock::time_point now) {
     } else {
         shownText_.clear();
     }
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), width * int(sizeof(uint32_t)));
-
-    int outWidth, outHeight;
-    SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
-    const double scale = std::min(double(outWidth) / width, double(outHeight) / height);
-    SDL_Rect target;
-    target.w = std::max(1, int(width * scale));
-    target.h = std::max(1, int(height * scale));
-    target.x = (outWidth - target.w) / 2;
-    target.y = (outHeight - target.h) / 2;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    {
+        HostLibraryCall call;
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), width * int(sizeof(uint32_t)));
+        int outWidth, outHeight;
+        SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+        const SDL_Rect target = PictureRect(width, height, outWidth, outHeight);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        SDL_RenderPresent(renderer_);
+    }
 
     shownGeneration_ = generation;
     exposed_ = false;

@@ -1,12 +1,17 @@
-// The host of interactive runs: an SDL2 window that shows the screen, scaled
-// to fit with its aspect kept, and feeds the host's mouse and keyboard to
-// the virtual PC. For the host start and the tests.
+// The host of interactive runs: an SDL2 window that shows the screen and
+// feeds the host's mouse and keyboard to the virtual PC. For the host start
+// and the tests.
 //
-// A click into the window captures the mouse (its motion then goes to the
-// program, one mickey per host pixel); Ctrl and Alt pressed together, or
-// switching to another window, release it. Closing the window sends the program's
-// quit key, Alt-X; closing it a second time ends the process (its exit
-// handlers still run).
+// The window takes the screen mode's size times the largest whole factor
+// the display's usable area holds, at the start and at every mode change,
+// until the user resizes it; the picture is drawn at the largest whole
+// factor that fits the window (crisp pixels), centred with a border.
+// The host pointer is the program's pointer: its place over the picture is
+// where the program's pointer goes, and where the program puts its pointer
+// the host pointer goes. Each close request of the window acts as the quit
+// key where the main screen reads it; a second one while the quit question
+// is open ends the program. A lost display ends it too, after its rescue
+// save, without touching the dead connection again.
 #pragma once
 
 #include <chrono>
@@ -42,7 +47,6 @@ public:
     static constexpr int kNanosecondsPerIdlePoll = 4000;  // unoptimised code polls slower
 #endif
     static constexpr int kLongestWaitMs = 50;
-    static constexpr int kClosedExitCode = 1;
 
     // Null with SDL's reason in *error.
     static std::unique_ptr<WindowHost> Open(const char* title, std::string* error);
@@ -59,6 +63,12 @@ public:
 
     uint64_t Presents() const { return presents_; }
     uint64_t IdleSleeps() const { return idleSleeps_; }
+    // The window's size as the host last asked for it or the user made it.
+    void WindowSize(int* width, int* height) const;
+    // A point of the window (its own coordinates) as a screen pixel of the
+    // mode, and back (the middle of the pixel's square).
+    void WindowToScreen(int wx, int wy, int* x, int* y) const;
+    void ScreenToWindow(int x, int y, int* wx, int* wy) const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -69,8 +79,9 @@ private:
     void HandleKey(const SDL_Event& e);
     void HandleText(const char* utf8);
     void UpdateShiftFlags();
-    void SetCaptured(bool captured);
-    void RequestClose();
+    void PointerTo(int wx, int wy);
+    void FollowProgramPointer();
+    void FitWindow(int width, int height);
     bool Present(Clock::time_point now);  // true when the screen changed
     bool TextScreenChanged(Clock::time_point now);
     const uint8_t* TextScreen(uint32_t* size);
@@ -91,11 +102,13 @@ private:
     std::vector<uint8_t> shownText_;  // the text screen as last shown
     Clock::time_point lastEvents_{};
 
-    bool captured_ = false;
-    bool relativeMode_ = false;  // SDL gives relative motion while captured
     uint16_t buttons_ = 0;
     bool textTaken_ = false;  // the last key press went as a key word, not as text
-    int closeRequests_ = 0;
+    uint64_t placementsSeen_ = 0;
+    int warpedX_ = -1, warpedY_ = -1;  // where the host pointer was put, in the window
+    int fittedWidth_ = 0, fittedHeight_ = 0;  // the screen size the window was fitted to
+    int askedWidth_ = 0, askedHeight_ = 0;    // the window size last asked for
+    bool userSized_ = false;
 
     bool idleRule_ = true;
     bool displayWakes_ = false;  // SDL's wait sleeps until the display sends something

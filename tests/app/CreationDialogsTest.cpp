@@ -154,7 +154,7 @@ TEST_F(PatchDialogTest, Screens) {
 // expected texts it saw open, in order, by the shape and colour of the box.
 class BoxWatchHost : public pc::HeadlessHost {
 public:
-    explicit BoxWatchHost(std::vector<std::string> texts) : pc::HeadlessHost({}, Quiet()), texts_(std::move(texts)) {}
+    explicit BoxWatchHost(std::vector<std::string> texts) : pc::HeadlessHost({}), texts_(std::move(texts)) {}
     void Pump() override {
         int open = -1;
         for (size_t i = 0; i < texts_.size() && open < 0; ++i) {
@@ -171,11 +171,6 @@ public:
     std::vector<std::string> seen;
 
 private:
-    static Options Quiet() {
-        Options o;
-        o.wakeMouse = false;
-        return o;
-    }
     std::vector<std::string> texts_;
     int last_ = -1;
 };

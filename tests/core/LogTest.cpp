@@ -5,12 +5,14 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "core/Globals.h"
 #include "core/Exit.h"
 #include "core/Log.h"
 #include "core/RunOnce.h"
 #include "platform/Dos.h"
+#include "platform/Host.h"
 #include "platform/Speaker.h"
 #include "tests/support/ScratchDir.h"
 
@@ -199,6 +201,42 @@ TEST_F(LogTest, DeleteOfNullLogsAndChangesNoCount) {
     int32_t after = LiveAllocations;
     EXPECT_EQ(after, before);
     EXPECT_EQ(Log(), Banner() + "MEM: delete(NULL) called.\nMEM: delete(NULL) called.\n");
+}
+
+// The host's libraries share the operators: a window system's thread and a
+// call into a host library neither count nor log, while the program's own
+// null delete after them still does.
+TEST_F(LogTest, OnlyTheProgramsOwnBlocksCountAndLog) {
+    Settle();
+    const int32_t before = LiveAllocations;
+    auto foreignWork = [] {
+        operator delete(nullptr);
+        Sink = operator new(24);
+        void* kept = Sink;
+        Sink = operator new(kHuge, std::nothrow);
+        operator delete(kept);
+        Sink = operator new(16);
+    };
+    void* threadBlock = nullptr;
+    {
+        // As a host library starts its threads: the start's own block is the library's.
+        pc::HostLibraryCall call;
+        std::thread(foreignWork).join();
+        threadBlock = Sink;  // the thread's last block
+        foreignWork();
+        operator delete(Sink);
+        operator delete(threadBlock);
+    }
+    EXPECT_EQ(LiveAllocations, before);
+    EXPECT_FALSE(dir.Exists("ZOBRA.ERR"));
+
+    int* mine = new (std::nothrow) int(1);
+    Sink = mine;
+    EXPECT_EQ(LiveAllocations, before + 1);
+    delete mine;
+    operator delete(nullptr);
+    EXPECT_EQ(LiveAllocations, before);
+    EXPECT_EQ(Log(), Banner() + "MEM: delete(NULL) called.\n");
 }
 
 TEST_F(LogTest, BannerNamesTheProductAndVersion) {

@@ -35,6 +35,7 @@ std::vector<Expected> Summary(const std::vector<ScriptEvent>& events) {
             case ScriptEvent::kHold: out.push_back({e.kind, e.shiftFlags}); break;
             case ScriptEvent::kWait: out.push_back({e.kind, int(e.hundredths)}); break;
             case ScriptEvent::kShot: out.push_back({e.kind, 0, 0, e.file}); break;
+            case ScriptEvent::kClose: out.push_back({e.kind}); break;
         }
     }
     return out;
@@ -52,7 +53,7 @@ std::ostream& operator<<(std::ostream& os, const Expected& e) {
 TEST(HeadlessScriptTest, LinesBecomeEvents) {
     constexpr auto kMove = ScriptEvent::kMove, kDown = ScriptEvent::kDown, kUp = ScriptEvent::kUp,
                    kKey = ScriptEvent::kKey, kHold = ScriptEvent::kHold, kWait = ScriptEvent::kWait,
-                   kShot = ScriptEvent::kShot;
+                   kShot = ScriptEvent::kShot, kClose = ScriptEvent::kClose;
     struct Case {
         const char* line;
         std::vector<Expected> events;
@@ -75,6 +76,7 @@ TEST(HeadlessScriptTest, LinesBecomeEvents) {
         {"hold", {{kHold, 0}}},
         {"wait 50", {{kWait, 50}}},
         {"shot out dir/x.png", {{kShot, 0, 0, "out dir/x.png"}}},
+        {"close", {{kClose}}},
         {"   # a comment", {}},
         {"", {}},
     };
@@ -145,8 +147,9 @@ struct Program {
     std::vector<uint16_t> keys;
 };
 
-// The system's mouse reader: a handler records the driver's counters; the
-// first change after installing is the starting point, not motion.
+// The system's mouse reader: a handler records the driver's counters, which
+// the driver's reset starts at 0; the position starts where the reset puts
+// the driver's cursor.
 struct MouseReader {
     void Install() {
         pc::Registers r;
@@ -166,20 +169,15 @@ struct MouseReader {
     }
 
     void Read() {
-        if (firstRead && (counterX != savedX || counterY != savedY)) {
-            firstRead = false;
-        } else {
-            x += int16_t(counterX - savedX);
-            y += int16_t(counterY - savedY);
-        }
+        x += int16_t(counterX - savedX);
+        y += int16_t(counterY - savedY);
         savedX = counterX;
         savedY = counterY;
     }
 
     uint32_t handler = 0;
     uint16_t buttons = 0, counterX = 0, counterY = 0, savedX = 0, savedY = 0;
-    bool firstRead = true;
-    int x = 100, y = 100;
+    int x = 320, y = 100;
 };
 
 class HeadlessHostTest : public ::testing::Test {

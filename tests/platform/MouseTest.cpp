@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/Input.h"
@@ -118,7 +119,7 @@ TEST_F(MouseTest, EventsOutsideTheMaskAreNotCalled) {
     EXPECT_EQ(events[1].si, 5);  // motion still counted
 }
 
-TEST_F(MouseTest, ResetRemovesTheHandlerAndKeepsTheCounters) {
+TEST_F(MouseTest, ResetRemovesTheHandlerAndStartsTheCountersAgain) {
     Install();
     pc::input::MouseMove(7, 3);
     Int33(0x0000);
@@ -127,9 +128,72 @@ TEST_F(MouseTest, ResetRemovesTheHandlerAndKeepsTheCounters) {
     Install();
     pc::input::MouseMove(1, 1);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[1].si, 9);
-    EXPECT_EQ(events[1].di, 5);
+    // A reader that starts at 0 with its installation loses no motion.
+    EXPECT_EQ(events[1].si, 1);
+    EXPECT_EQ(events[1].di, 1);
     EXPECT_EQ(events[1].cx, 321);  // the cursor went back to the middle
+}
+
+// An absolute pointer: the mickeys are the way from the cursor to the
+// target clamped to the range, so that a reader adding them up between two
+// reads lands where the driver's cursor is, however far outside it went.
+TEST_F(MouseTest, AMoveToSendsTheWayToTheClampedTarget) {
+    Install();
+    Int33(0x0007, 0, 399);
+    Int33(0x0008, 0, 299);
+    Int33(0x0004, 100, 100);
+    int x = 100, y = 100;
+    uint16_t seenX = 0, seenY = 0;
+    const struct {
+        int toX, toY, atX, atY;
+    } steps[] = {{-50, -50, 0, 0}, {450, 350, 399, 299}, {390, 290, 390, 290}, {390, 290, 390, 290}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.toX);
+        pc::input::MouseMoveTo(step.toX, step.toY);
+        if (!events.empty()) {
+            x += int16_t(events.back().si - seenX);
+            y += int16_t(events.back().di - seenY);
+            seenX = events.back().si;
+            seenY = events.back().di;
+        }
+        EXPECT_EQ(x, step.atX);
+        EXPECT_EQ(y, step.atY);
+        int driverX, driverY;
+        pc::input::MousePosition(&driverX, &driverY);
+        EXPECT_EQ(driverX, step.atX);
+        EXPECT_EQ(driverY, step.atY);
+    }
+    EXPECT_EQ(events.size(), 3u);  // the last move went nowhere
+}
+
+// What the program does to the cursor counts as a placement, which a
+// window's host pointer follows; the host's own moves do not.
+TEST_F(MouseTest, ThePlacementsAreTheProgramsOwn) {
+    Install();
+    Int33(0x0007, 0, 639);
+    Int33(0x0008, 0, 479);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool placed;
+    } cases[] = {
+        {"a host move", [] { pc::input::MouseMoveTo(300, 200); }, false},
+        {"a host motion", [] { pc::input::MouseMove(5, 5); }, false},
+        {"a placement where it is", [] { Int33(0x0004, 305, 205); }, false},
+        {"a placement", [] { Int33(0x0004, 10, 20); }, true},
+        {"a range that holds it", [] { Int33(0x0007, 0, 100); }, false},
+        {"a range that moves it", [] { Int33(0x0008, 50, 100); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = pc::input::MousePlacements();
+        c.act();
+        EXPECT_EQ(pc::input::MousePlacements() != before, c.placed);
+    }
+    int x, y;
+    pc::input::MousePosition(&x, &y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 50);
 }
 
 TEST_F(MouseTest, PositionRangeAndMotionCounters) {

@@ -101,9 +101,7 @@ protected:
         std::string error;
         std::vector<pc::ScriptEvent> events;
         ASSERT_TRUE(pc::ParseScript(script, &events, &error)) << error;
-        pc::HeadlessHost::Options options;
-        options.wakeMouse = false;
-        pc::HeadlessHost host(std::move(events), options);
+        pc::HeadlessHost host(std::move(events));
         pc::SetHost(&host);
         body(host);
         pc::SetHost(nullptr);

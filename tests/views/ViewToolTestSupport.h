@@ -250,11 +250,9 @@ protected:
         std::string error;
         std::vector<pc::ScriptEvent> events;
         ASSERT_TRUE(pc::ParseScript(script + "\nshot end-of-script.png\n", &events, &error)) << error;
-        pc::HeadlessHost::Options options;
-        options.wakeMouse = false;
         int shots = 0;
         for (const pc::ScriptEvent& e : events) shots += e.kind == pc::ScriptEvent::kShot;
-        pc::HeadlessHost inner(std::move(events), options);
+        pc::HeadlessHost inner(std::move(events));
         ScriptHost host(inner, shots);
         pc::SetHost(&host);
         for (int i = 0; i < 20000 && !host.Finished(); ++i) step();

@@ -6,8 +6,6 @@
 #include "core/Log.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
-#include "ui/interaction/Input.h"
-#include "ui/interaction/MouseDriver.h"
 
 CursorShape CursorShapes[kCursorShapeCount] = {
     // arrow
@@ -214,7 +212,6 @@ struct CursorState {
     bool backgroundHeld = false;    // the buffer holds what the drawn cursor covers
     Rect drawnAt;
     Point position;
-    uint8_t mouseInstalled = 0;
 };
 
 CursorState g_cursor;
@@ -289,34 +286,18 @@ void BuildShape(CursorShape& shape, int32_t size, int32_t allBits) {
 
 }  // namespace
 
-bool InitMouse() {
-    g_cursor.mouseInstalled = 0;
-    const int32_t state = InstallMouseHandler();
-    if (state == kMouseHandlerInstalled) {
-        g_cursor.mouseInstalled = 1;
-    } else if (state == kMouseHandlerNotLocked) {
-        WriteLog("MOUSE: Cannot lock interrupt handler code in memory.");
-    }
+bool StartCursor() {
     FreeBackground();
     const int32_t size = CellImageSize();
     g_cursor.background = new (std::nothrow) uint8_t[size];
     if (!g_cursor.background) return false;
     g_cursor.backgroundSize = size;
     g_cursor.position = Point(100, 100);
-    // The poll starts where the cursor is drawn, as the mouse's user sees it.
-    MovePointerTo(g_cursor.position);
     SelectShape(kArrowCursor);
     return true;
 }
 
-void DoneMouse() {
-    // Freed with or without a driver: the DOS shell calls InitMouse again.
-    FreeBackground();
-    if (g_cursor.mouseInstalled) RemoveMouseHandler();
-    g_cursor.mouseInstalled = 0;
-}
-
-bool MouseInstalled() { return g_cursor.mouseInstalled != 0; }
+void StopCursor() { FreeBackground(); }
 
 void BuildCursorImages() {
     if (!ScreenMap) return;

@@ -40,13 +40,11 @@ extern CursorShape CursorShapes[kCursorShapeCount];
 // The cursor is on the screen exactly while this is positive.
 extern int32_t CursorShowCount;
 
-// Installs the mouse handler when a driver is there (the keyboard alone
-// drives the cursor otherwise) and allocates the background buffer; false
-// only when that buffer cannot be had. The cursor starts hidden at (100, 100).
-bool InitMouse();
-// Frees the background buffer and removes the handler.
-void DoneMouse();
-bool MouseInstalled();
+// The cursor's part of the mouse's start (InitMouse, Input.h): allocates
+// the background buffer and puts the arrow at (100, 100); false only when
+// the buffer cannot be had. StopCursor frees it.
+bool StartCursor();
+void StopCursor();
 
 // Builds image and mask of every shape by drawing them in the screen's
 // top-left corner, which the caller redraws afterwards.
@@ -55,8 +53,8 @@ void FreeCursorImages();
 
 void HideCursor();
 void ShowCursor();
-// Draws the cursor at p; the input poll owns the pointer's position and
-// calls this (MovePointerTo moves both).
+// Draws the cursor at p. The input poll owns the pointer's position and
+// tells the cursor where to be (MovePointerTo moves both).
 void MoveCursorTo(const Point& p);
 void GetCursorPos(Point* out);
 // A number above 9 keeps the shape that was current.

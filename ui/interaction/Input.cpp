@@ -10,6 +10,7 @@
 #include "ui/interaction/Cursor.h"
 #include "ui/interaction/MouseDriver.h"
 #include "core/Exit.h"
+#include "core/Log.h"
 
 namespace {
 
@@ -36,6 +37,15 @@ struct InputState {
 };
 
 InputState g_input;
+
+// The mouse as installed, and what the driver was last told of the pointer.
+struct MouseState {
+    uint8_t installed = 0;
+    bool told = false;
+    Point toldAt;
+};
+
+MouseState g_mouse;
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
     const int64_t sum = int64_t(a) + b;
@@ -76,6 +86,33 @@ Point PollPixel() { return Point(g_input.fixedX >> 16, g_input.fixedY >> 16); }
 void SetPollPosition(const Point& p) {
     g_input.fixedX = static_cast<int32_t>(static_cast<uint32_t>(p.x) << 16);
     g_input.fixedY = static_cast<int32_t>(static_cast<uint32_t>(p.y) << 16);
+}
+
+void CallMouseDriver(uint16_t function, int32_t cx, int32_t dx) {
+    pc::Registers r;
+    r.ax(function);
+    r.cx(static_cast<uint16_t>(cx));
+    r.dx(static_cast<uint16_t>(dx));
+    pc::Interrupt(0x33, r);
+}
+
+// The driver's cursor goes where the program's pointer is and stays in the
+// same range, so that a host whose pointer is absolute can turn it into the
+// mickeys the poll counts, and follow where the program puts the pointer.
+// The poll's own motion moves both alike; telling again costs one call.
+void TellDriverRange() {
+    if (!g_mouse.installed) return;
+    CallMouseDriver(0x0007, g_input.range.x0, g_input.range.x1);
+    CallMouseDriver(0x0008, g_input.range.y0, g_input.range.y1);
+    g_mouse.told = false;  // the range may have moved the driver's cursor
+}
+
+void TellDriverPosition() {
+    const Point p = PollPixel();
+    if (!g_mouse.installed || (g_mouse.told && p == g_mouse.toldAt)) return;
+    CallMouseDriver(0x0004, p.x, p.y);
+    g_mouse.told = true;
+    g_mouse.toldAt = p;
 }
 
 // Int 16h: a waiting key word without taking it, or 0.
@@ -177,6 +214,35 @@ void HandleKey(int32_t key, uint16_t* buttons, Point* position) {
 
 }  // namespace
 
+bool InitMouse() {
+    g_mouse.installed = 0;
+    g_mouse.told = false;
+    const int32_t state = InstallMouseHandler();
+    if (state == kMouseHandlerInstalled) {
+        g_mouse.installed = 1;
+    } else if (state == kMouseHandlerNotLocked) {
+        WriteLog("MOUSE: Cannot lock interrupt handler code in memory.");
+    }
+    if (!StartCursor()) return false;
+    // The driver starts afresh: it learns the range again.
+    TellDriverRange();
+    Point start;
+    GetCursorPos(&start);
+    // The poll starts where the cursor is drawn, as the mouse's user sees it.
+    MovePointerTo(start);
+    return true;
+}
+
+void DoneMouse() {
+    // Stopped with or without a driver: the DOS shell calls InitMouse again.
+    StopCursor();
+    if (g_mouse.installed) RemoveMouseHandler();
+    g_mouse.installed = 0;
+    g_mouse.told = false;
+}
+
+bool MouseInstalled() { return g_mouse.installed != 0; }
+
 void PollInput(Point* position, uint16_t* buttons, bool wait) {
     ProbeFreeMemory();
 
@@ -256,6 +322,7 @@ const char* GetFreeMemoryText() { return g_input.freeMemoryText; }
 
 void SetMouseRange(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     g_input.range.Set(x0, y0, x1, y1);
+    TellDriverRange();
     Point p = PollPixel();
     p.x = ClampPixel(p.x, x0, x1);
     p.y = ClampPixel(p.y, y0, y1);
@@ -279,8 +346,12 @@ void MovePointerTo(const Point& p) {
     GetCursorPos(&drawn);
     if (CursorShowCount <= 0 || drawn != p) SetPollPosition(p);
     MoveCursorTo(p);
+    TellDriverPosition();
 }
 
 Point GetPollPosition() { return PollPixel(); }
 
-void ResetInputState() { g_input = InputState{}; }
+void ResetInputState() {
+    g_input = InputState{};
+    g_mouse.told = false;
+}

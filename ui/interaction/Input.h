@@ -28,6 +28,15 @@ constexpr int32_t kKeyPressHold = 5;
 
 enum MouseButton : uint16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 
+// Installs the mouse handler when a driver is there (the keyboard alone
+// drives the pointer otherwise) and starts the cursor; false only when the
+// cursor's background buffer cannot be had. The pointer starts hidden at
+// (100, 100).
+bool InitMouse();
+// Stops the cursor and removes the handler.
+void DoneMouse();
+bool MouseInstalled();
+
 // position: in, the position the caller last saw; out, the new one.
 // With wait the call returns only when the position, the buttons or the
 // keys changed (or at once while a keyboard press is held).
@@ -59,7 +68,8 @@ bool AltDown();
 
 // The pointer: the cursor drawn at p and the poll's fixed-point position
 // (16 fraction bits) put there with no fraction, unless the cursor is shown
-// at p already.
+// at p already. The driver is told where the pointer is and where it may go
+// (a window's host pointer follows it there).
 void MovePointerTo(const Point& p);
 Point GetPollPosition();
 

@@ -9,7 +9,6 @@ constexpr uint16_t kDriverPresent = 0xFFFF;
 
 struct HandlerState {
     int32_t state = kMouseHandlerAbsent;
-    uint32_t firstRead = 0;
     int32_t savedX = 0;
     int32_t savedY = 0;
     // Where the handler and its data sit in the machine while installed.
@@ -67,9 +66,8 @@ void MouseHandlerEnd(pc::Registers&) {}
 
 int32_t InstallMouseHandler() {
     g_handler.state = kMouseHandlerAbsent;
-    g_handler.firstRead = 1;
-    // What an earlier installation stored means nothing to this one: the
-    // first motion after it is taken as the start either way.
+    // What an earlier installation stored means nothing to this one; the
+    // driver's reset below starts its counters at 0 as well.
     MouseEventData = MouseEventRecord{};
     g_handler.savedX = g_handler.savedY = 0;
     ForgetRoutines();
@@ -116,11 +114,6 @@ int32_t MouseHandlerState() { return g_handler.state; }
 void ReadMouseDriver(int32_t* dx, int32_t* dy, int32_t* buttons) {
     const int32_t x = static_cast<int16_t>(MouseEventData.mickeyX);
     const int32_t y = static_cast<int16_t>(MouseEventData.mickeyY);
-    if (g_handler.firstRead && (x != g_handler.savedX || y != g_handler.savedY)) {
-        g_handler.savedX = x;
-        g_handler.savedY = y;
-        g_handler.firstRead = 0;
-    }
     // Modulo 2^16, so that a counter wrapping from 32767 to -32768 is one step.
     *dx = static_cast<int16_t>(static_cast<uint16_t>(x - g_handler.savedX));
     *dy = static_cast<int16_t>(static_cast<uint16_t>(y - g_handler.savedY));

@@ -33,8 +33,8 @@ void RemoveMouseHandler();
 int32_t MouseHandlerState();
 
 // The motion in mickeys since the last read and the latest buttons. The
-// first read after an installation that sees the counters move only takes
-// them as its start and reports no motion.
+// driver's reset starts its counters at 0 and so does an installation, so
+// the first read after one reports the motion since it: none is lost.
 void ReadMouseDriver(int32_t* dx, int32_t* dy, int32_t* buttons);
 
 // The routine the driver calls with its registers (AX event mask, BX

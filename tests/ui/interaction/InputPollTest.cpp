@@ -45,14 +45,14 @@ protected:
 
 TEST_F(InputPollTest, MouseMotionMovesTheCursorPixelForMickeyWithinTheRange) {
     Start();
-    pc::input::MouseMove(5, 5);  // the first motion only starts the count
+    pc::input::MouseMove(5, 5);  // the first motion after the start counts too
     Poll();
-    EXPECT_EQ(seen, Point(100, 100));
+    EXPECT_EQ(seen, Point(105, 105));
     struct Step {
         int dx, dy;
         Point expected;
     } steps[] = {
-        {10, -4, {110, 96}},
+        {5, -9, {110, 96}},
         {-500, 0, {8, 96}},      // held at the range's left edge
         {900, 9000, {791, 591}}, // and at its bottom-right corner
         {-1, -1, {790, 590}},

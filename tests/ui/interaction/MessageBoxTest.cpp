@@ -103,18 +103,13 @@ TEST_F(MessageBoxTest, WidthFollowsTheLongestLine) {
 class PeekingHost : public pc::HeadlessHost {
 public:
     PeekingHost(std::vector<pc::ScriptEvent> events, std::function<void()> look)
-        : pc::HeadlessHost(std::move(events), Quiet()), look_(std::move(look)) {}
+        : pc::HeadlessHost(std::move(events)), look_(std::move(look)) {}
     void Pump() override {
         pc::HeadlessHost::Pump();
         if (++pumps_ == 20) look_();
     }
 
 private:
-    static Options Quiet() {
-        Options o;
-        o.wakeMouse = false;
-        return o;
-    }
     std::function<void()> look_;
     int pumps_ = 0;
 };

@@ -76,10 +76,11 @@ TEST(MouseDriverTest, HandlerIsCalledForEveryEventWithTheDriversRegisters) {
 TEST(MouseDriverTest, ReadsGiveDifferencesSinceTheLastRead) {
     pc::Reset();
     ASSERT_EQ(InstallMouseHandler(), kMouseHandlerInstalled);
-    // Until the counters move, the first read waits; their first move is the start.
+    // The driver's reset and the installation both start at 0: the first
+    // motion after it counts.
     EXPECT_EQ(Read(), (Motion{0, 0, 0}));
     pc::input::MouseMove(7, 3);
-    EXPECT_EQ(Read(), (Motion{0, 0, 0}));
+    EXPECT_EQ(Read(), (Motion{7, 3, 0}));
     pc::input::MouseMove(2, 1);
     EXPECT_EQ(Read(), (Motion{2, 1, 0}));
     EXPECT_EQ(Read(), (Motion{0, 0, 0}));
@@ -115,10 +116,11 @@ TEST(MouseDriverTest, RemovalUnlocksAndDropsTheHandler) {
     const MouseEventRecord before = MouseEventData;
     pc::input::MouseMove(9, 9);
     EXPECT_EQ(MouseEventData.mickeyX, before.mickeyX);
-    // A new installation starts with the first-read rule again.
+    // A new installation (after the DOS shell or a render) loses no motion:
+    // what the earlier one counted is not taken as a jump either.
     ASSERT_EQ(InstallMouseHandler(), kMouseHandlerInstalled);
     pc::input::MouseMove(1, 0);
-    EXPECT_EQ(Read(), (Motion{0, 0, 0}));
+    EXPECT_EQ(Read(), (Motion{1, 0, 0}));
     RemoveMouseHandler();
 }
 
