@@ -186,6 +186,60 @@ TEST(ProgramQuit, AFailedSaveAsksTheQuestionAgain) {
     EXPECT_FALSE(home.Exists("RESCUE!.MDL"));
 }
 
+// The window's close button, as a script gives it: the main screen takes it
+// as its quit key, also when it came during a dialog; a second one while
+// the question is open ends the program with the rescue save.
+TEST(ProgramQuit, TheWindowsCloseRequestActsAsTheQuitKey) {
+    const struct {
+        const char* name;
+        std::string script;
+        int exitCode;
+        bool saved, rescued;
+    } cases[] = {
+        {"answered yes", "wait 300\nkey Del\nwait 100\nclose\nwait 100\nshot program-close-question.png\nkey Y\n",
+         0, true, false},
+        {"cancelled, then again", "wait 300\nkey Del\nwait 100\nclose\nwait 100\nkey C\nwait 100\nclose\nwait 100\nkey N\n",
+         0, false, false},
+        {"during a dialog", "wait 300\nkey Del\nwait 100\nkey Alt-O\nwait 100\nclose\nwait 100\nkey Esc\nwait 100\nkey Y\n",
+         0, true, false},
+        {"insisted on", "wait 300\nkey Del\nwait 100\nclose\nwait 100\nclose\nwait 100\n", 1, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramHome home;
+        home.Write("work/SEL.MDL", SceneWithLightSelected(home));
+        const RunResult run = home.Run(c.script, "..\\\\work\\\\SEL.MDL");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_EQ(home.Exists("SEL.MDL"), c.saved) << run.output;
+        EXPECT_EQ(home.Exists("RESCUE!.MDL"), c.rescued) << run.output;
+        if (c.rescued) {
+            EXPECT_TRUE(Holds(run.output, "ZOBRA: the window was closed")) << run.output;
+        }
+    }
+}
+
+// Shift-Alt-F10 right after a command that keeps the program busy: its
+// shift keys are still down when the key reaches the front of the
+// program's own buffer.
+TEST(ProgramRun, AnEmergencyExitRightAfterADeleteOrALoad) {
+    const struct {
+        const char* name;
+        const char* script;
+        bool rescued;  // none before the main screen is complete
+    } cases[] = {
+        {"after a delete", "wait 300\nkey Del\nkey Shift-Alt-F10\n", true},
+        {"after the load", "key Shift-Alt-F10\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramHome home;
+        home.Write("work/SEL.MDL", SceneWithLightSelected(home));
+        const RunResult run = home.Run(c.script, "..\\\\work\\\\SEL.MDL");
+        EXPECT_EQ(run.exitCode, 10) << run.output;
+        EXPECT_EQ(home.Exists("RESCUE!.MDL"), c.rescued);
+    }
+}
+
 TEST(ProgramRun, AnUnchangedRunLogShowsNoNotice) {
     ProgramHome home;
     home.Write("ZOBRA.ERR", "an old line\n");

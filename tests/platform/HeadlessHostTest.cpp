@@ -247,7 +247,10 @@ TEST_F(HeadlessHostTest, ShiftKeysAreHeldUntilTheKeyIsTaken) {
 TEST_F(HeadlessHostTest, MovesAndButtonsReachTheProgramsMouseHandler) {
     MouseReader mouse;
     mouse.Install();
-    Start("move 150 120\nmove 140 125\ndown left\nup left\nclick right 20 30\nkey a\n");
+    // A move beyond the driver's range (0..639, 0..199) is held at its edge;
+    // the next one still lands where it says.
+    Start("move 150 120\nmove 140 125\ndown left\nup left\nclick right 20 30\nkey a\n"
+          "move -40 -40\nmove 400 150\nkey b\n");
     Program program;
     std::vector<uint16_t> buttons;
     std::vector<std::pair<int, int>> positionsAtKeys;
@@ -261,8 +264,7 @@ TEST_F(HeadlessHostTest, MovesAndButtonsReachTheProgramsMouseHandler) {
     }
     // Every press was seen by a poll, and the position is the script's.
     EXPECT_EQ(buttons, (std::vector<uint16_t>{0, 1, 0, 2, 0}));
-    ASSERT_EQ(positionsAtKeys.size(), 1u);
-    EXPECT_EQ(positionsAtKeys[0], std::make_pair(20, 30));
+    EXPECT_EQ(positionsAtKeys, (std::vector<std::pair<int, int>>{{20, 30}, {400, 150}}));
 }
 
 TEST_F(HeadlessHostTest, WaitsPassOnTheVirtualClockWhileTheProgramPolls) {

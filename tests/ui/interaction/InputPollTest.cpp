@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 
 #include "core/Exit.h"
@@ -62,6 +63,40 @@ TEST_F(InputPollTest, MouseMotionMovesTheCursorPixelForMickeyWithinTheRange) {
         Poll();
         EXPECT_EQ(seen, s.expected) << s.dx << "," << s.dy;
         EXPECT_EQ(Cursor(), s.expected);
+    }
+}
+
+// The driver's cursor is kept where the program's pointer is, so that an
+// absolute host pointer (a window's) can move it, and follow it where the
+// program puts it: a placement for every move the program made itself.
+TEST_F(InputPollTest, TheDriversCursorIsWhereThePointerIs) {
+    Start();
+    auto driver = [] {
+        int x, y;
+        pc::input::MousePosition(&x, &y);
+        return Point(x, y);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        Point at;
+        bool placed;
+    } steps[] = {
+        {"a dialog places it", [] { MovePointerTo(Point(300, 200)); }, {300, 200}, true},
+        {"an arrow key", [this] { Arrow(kRightWord, 50); }, {301, 200}, true},
+        {"the host moves it", [this] { pc::input::MouseMoveTo(500, 300); Poll(); }, {500, 300}, false},
+        {"beyond the range", [this] { pc::input::MouseMoveTo(2000, -30); Poll(); }, {791, 8}, false},
+        {"a narrower range", [] { SetMouseRange(8, 8, 400, 300); }, {400, 8}, true},
+        {"after a new start", [] { DoneMouse(); ASSERT_TRUE(InitMouse()); }, {400, 8}, true},  // a shown pointer stays
+        {"and a move after it", [this] { pc::input::MouseMoveTo(200, 250); Poll(); }, {200, 250}, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t placements = pc::input::MousePlacements();
+        step.act();
+        EXPECT_EQ(driver(), step.at);
+        EXPECT_EQ(GetPollPosition(), step.at);
+        EXPECT_EQ(pc::input::MousePlacements() != placements, step.placed);
     }
 }
 
