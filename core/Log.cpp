@@ -95,13 +95,15 @@ void* Allocate(size_t size) {
     return block;
 }
 
-void Release(void* block) {
+// `caller` is where the operator returns to: a library's static destructor
+// running at the exit frees its null pointers on the program's thread.
+void Release(void* block, const void* caller) {
     if (!pc::ProgramAllocation()) {
         std::free(block);
         return;
     }
     if (!block) {
-        WriteLog("MEM: delete(NULL) called.");
+        if (pc::ProgramCode(caller)) WriteLog("MEM: delete(NULL) called.");
         return;
     }
     std::free(block);
@@ -183,25 +185,25 @@ void* operator new[](size_t size, const std::nothrow_t&) noexcept {
 }
 
 void operator delete(void* block) noexcept {
-    Release(block);
+    Release(block, __builtin_return_address(0));
 }
 
 void operator delete[](void* block) noexcept {
-    Release(block);
+    Release(block, __builtin_return_address(0));
 }
 
 void operator delete(void* block, size_t) noexcept {
-    Release(block);
+    Release(block, __builtin_return_address(0));
 }
 
 void operator delete[](void* block, size_t) noexcept {
-    Release(block);
+    Release(block, __builtin_return_address(0));
 }
 
 void operator delete(void* block, const std::nothrow_t&) noexcept {
-    Release(block);
+    Release(block, __builtin_return_address(0));
 }
 
 void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    Release(block);
+    Release(block, __builtin_return_address(0));
 }

@@ -4,6 +4,10 @@
 #include "platform/Host.h"
 #include "platform/Machine.h"
 
+// The bounds of the executable's code, from the linker.
+extern "C" const char __executable_start[];
+extern "C" const char etext[];
+
 namespace pc {
 
 namespace {
@@ -23,6 +27,11 @@ bool ProgramAllocation() {
     if (t_hostCalls > 0) return false;
     if (t_thread == 0) t_thread = g_systemThreadTaken.exchange(true) ? -1 : 1;
     return t_thread > 0;
+}
+
+bool ProgramCode(const void* address) {
+    const char* at = static_cast<const char*>(address);
+    return at >= __executable_start && at < etext;
 }
 
 HostLibraryCall::HostLibraryCall() { ++t_hostCalls; }

@@ -191,6 +191,9 @@ void StopHost();
 // window system and the drivers it loads allocate through the same global
 // operator new, on threads of their own too; their blocks are not counted.
 bool ProgramAllocation();
+// True when `address` lies in the program's own code (the executable), not
+// in a library it loaded: a return address tells who called.
+bool ProgramCode(const void* address);
 
 // ---- Profiles and tests ---------------------------------------------------
 

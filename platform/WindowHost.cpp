@@ -28,6 +28,9 @@ using namespace std::chrono_literals;
 
 constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
 constexpr auto kEventInterval = 1ms;
+// The least time and polls a button state stays before the next change.
+constexpr auto kButtonHold = 20ms;
+constexpr uint64_t kPumpsPerButton = 4;
 constexpr uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08;
 
 // Set when the display connection died: nothing may touch it again.
@@ -237,6 +240,7 @@ WindowHost::~WindowHost() {
 
 void WindowHost::Pump() {
     if (g_displayLost) return;
+    ++pumps_;
     const Clock::time_point now = Clock::now();
     bool active = false;
     // Asking SDL costs more than a poll of a busy program should pay.
@@ -331,6 +335,12 @@ void WindowHost::FitWindow(int width, int height) {
     askedWidth_ = width * factor;
     askedHeight_ = height * factor;
     SDL_SetWindowSize(window_, askedWidth_, askedHeight_);
+    // A window that grew stays on the display.
+    int x, y;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const int toX = std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - askedWidth_));
+    const int toY = std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - askedHeight_));
+    if (toX != x || toY != y) SDL_SetWindowPosition(window_, toX, toY);
 }
 
 // A program that only polls calls in fast: an empty poll every
@@ -358,7 +368,8 @@ void WindowHost::WaitForEvents() {
     const uint64_t clockReads = ProgramClockReads();
     const bool clockWatched = clockReads != clockReadsSeen_;
     clockReadsSeen_ = clockReads;
-    const int timeout = clockWatched ? int(MillisecondsToNextClockStep()) : kLongestWaitMs;
+    int timeout = clockWatched ? int(MillisecondsToNextClockStep()) : kLongestWaitMs;
+    if (!held_.empty()) timeout = std::min(timeout, 5);  // a held button comes soon
     bool arrived = false;
     SDL_Event e;
     if (noDisplayInput_ || !displayWakes_) {
@@ -384,7 +395,7 @@ void WindowHost::WaitForEvents() {
             got = SDL_WaitEventTimeout(&e, timeout) != 0;
         }
         if (got) {
-            HandleEvent(e);
+            held_.push_back(e);
             HandleEvents();
             arrived = true;
         }
@@ -405,10 +416,27 @@ bool WindowHost::HandleEvents() {
             HostLibraryCall call;
             if (!SDL_PollEvent(&e)) break;
         }
-        HandleEvent(e);
+        held_.push_back(e);
         any = true;
     }
-    return any;
+    // The program sees a button only by polling its state: a change waits
+    // until the one before it has been there for a while (a click of the
+    // window system may press and release at once), and so does all that
+    // came after it.
+    const Clock::time_point now = Clock::now();
+    while (!held_.empty()) {
+        const uint32_t type = held_.front().type;
+        const bool button = type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP;
+        if (button && (now < buttonHeldUntil_ || pumps_ < buttonPump_ + kPumpsPerButton)) break;
+        const SDL_Event next = held_.front();
+        held_.erase(held_.begin());
+        HandleEvent(next);
+        if (button) {
+            buttonHeldUntil_ = now + kButtonHold;
+            buttonPump_ = pumps_;
+        }
+    }
+    return any || !held_.empty();
 }
 
 void WindowHost::HandleEvent(const SDL_Event& e) {

@@ -103,6 +103,10 @@ private:
     Clock::time_point lastEvents_{};
 
     uint16_t buttons_ = 0;
+    std::vector<SDL_Event> held_;  // events behind a button change still held
+    Clock::time_point buttonHeldUntil_{};
+    uint64_t buttonPump_ = 0;
+    uint64_t pumps_ = 0;
     bool textTaken_ = false;  // the last key press went as a key word, not as text
     uint64_t placementsSeen_ = 0;
     int warpedX_ = -1, warpedY_ = -1;  // where the host pointer was put, in the window

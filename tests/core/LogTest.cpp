@@ -21,6 +21,8 @@ extern "C" const char* __asan_default_options() {
     return "allocator_may_return_null=1";
 }
 
+extern "C" int __cxa_atexit(void (*)(void*), void*, void*);
+
 namespace {
 
 constexpr size_t kHuge = size_t(1) << 50;
@@ -228,6 +230,16 @@ TEST_F(LogTest, OnlyTheProgramsOwnBlocksCountAndLog) {
         operator delete(threadBlock);
     }
     EXPECT_EQ(LiveAllocations, before);
+    EXPECT_FALSE(dir.Exists("ZOBRA.ERR"));
+
+    // A library's static destructor at the exit, freeing its null pointer.
+    EXPECT_EXIT(
+        {
+            __cxa_atexit(reinterpret_cast<void (*)(void*)>(static_cast<void (*)(void*) noexcept>(&::operator delete)),
+                         nullptr, &__dso_handle);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(dir.Exists("ZOBRA.ERR"));
 
     int* mine = new (std::nothrow) int(1);
