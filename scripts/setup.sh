@@ -4,7 +4,9 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev libpng-dev
           libgtest-dev googletest libbenchmark-dev povray xfonts-base
-          assimp-utils)
+          assimp-utils
+          # the window tests: an X server of their own, X events, window captures
+          libx11-dev xvfb xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

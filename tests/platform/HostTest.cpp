@@ -21,6 +21,8 @@
 #include "platform/Video.h"
 #include "platform/WindowHost.h"
 
+#include <SDL.h>
+
 namespace {
 
 // Each test runs in a process of its own, so the environment it sets stays its own.
@@ -155,6 +157,63 @@ TEST_F(WindowHostTest, PresentsOnlyWhenTheScreenChanged) {
     EXPECT_EQ(host->Presents(), 3u);
     pumpFor(40);
     EXPECT_EQ(host->Presents(), 3u);
+}
+
+// The window takes each mode's size times the largest whole factor SDL's
+// dummy display (1024x768) holds, and its points map onto the mode's pixels
+// and back; a size the user chose stays.
+TEST_F(WindowHostTest, TheWindowFitsEachModeByWholeFactors) {
+    auto setMode = [](uint16_t ax, uint16_t bx) {
+        pc::Registers r;
+        r.ax(ax);
+        r.bx(bx);
+        pc::Interrupt(0x10, r);
+    };
+    auto presentSoon = [] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+        while (std::chrono::steady_clock::now() < until) pc::PumpHost();
+    };
+    const struct {
+        const char* mode;
+        uint16_t ax, bx;
+        int width, height, factor;
+    } modes[] = {
+        {"the text screen", 0x0003, 0, 640, 400, 1},
+        {"320x200x256", 0x0013, 0, 960, 600, 3},
+        {"800x600x256", 0x4F02, 0x4103, 800, 600, 1},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        setMode(m.ax, m.bx);
+        presentSoon();
+        int width = 0, height = 0;
+        host->WindowSize(&width, &height);
+        EXPECT_EQ(width, m.width);
+        EXPECT_EQ(height, m.height);
+        for (const auto& [x, y] : {std::pair{0, 0}, {7, 3}, {m.width / m.factor - 1, m.height / m.factor - 1}}) {
+            int wx, wy, backX, backY;
+            host->ScreenToWindow(x, y, &wx, &wy);
+            EXPECT_EQ(wx, x * m.factor + m.factor / 2);
+            EXPECT_EQ(wy, y * m.factor + m.factor / 2);
+            host->WindowToScreen(wx, wy, &backX, &backY);
+            EXPECT_EQ(backX, x);
+            EXPECT_EQ(backY, y);
+        }
+    }
+    // The user's own size stays through the next mode change.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_RESIZED;
+    e.window.data1 = 900;
+    e.window.data2 = 700;
+    SDL_PushEvent(&e);
+    presentSoon();
+    setMode(0x0013, 0);
+    presentSoon();
+    int width = 0, height = 0;
+    host->WindowSize(&width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
 }
 
 using SteadyClock = std::chrono::steady_clock;
