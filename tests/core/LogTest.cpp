@@ -236,7 +236,7 @@ TEST_F(LogTest, OnlyTheProgramsOwnBlocksCountAndLog) {
     EXPECT_EXIT(
         {
             __cxa_atexit(reinterpret_cast<void (*)(void*)>(static_cast<void (*)(void*) noexcept>(&::operator delete)),
-                         nullptr, &__dso_handle);
+                         nullptr, nullptr);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
