@@ -132,10 +132,12 @@ protected:
 
     void TearDown() override { Stop(program); }
 
-    // The program in its home, in a window on the test's display.
+    // The program in its home, in a window on the test's display. What the
+    // window system's libraries leave behind at the exit is not the
+    // program's: a sanitizer build looks for leaks in the scripted runs.
     void StartProgram(const std::string& arguments = "", int width = 800, int height = 600) {
         const std::string command = "cd '" + home.Host() + "' && exec env DISPLAY=" + server.Display() +
-                                    " ZOBRA_HOST=window PATH='" + std::string(ZOBRA_SOURCE_DIR) + "/bin':\"$PATH\" ./zobra " +
+                                    " ZOBRA_HOST=window ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" PATH='" + std::string(ZOBRA_SOURCE_DIR) + "/bin':\"$PATH\" ./zobra " +
                                     arguments + " >output.txt 2>&1";
         const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
         ASSERT_EQ(posix_spawn(&program, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);

@@ -232,7 +232,18 @@ TEST_F(LogTest, OnlyTheProgramsOwnBlocksCountAndLog) {
     EXPECT_EQ(LiveAllocations, before);
     EXPECT_FALSE(dir.Exists("ZOBRA.ERR"));
 
-    // A library's static destructor at the exit, freeing its null pointer.
+    int* mine = new (std::nothrow) int(1);
+    Sink = mine;
+    EXPECT_EQ(LiveAllocations, before + 1);
+    delete mine;
+    operator delete(nullptr);
+    EXPECT_EQ(LiveAllocations, before);
+    EXPECT_EQ(Log(), Banner() + "MEM: delete(NULL) called.\n");
+}
+
+// A library's static destructor at the exit frees its null pointer on the
+// program's thread, straight from the exit's own code: not the program's.
+TEST_F(LogTest, ALibrarysNullDeleteAtTheExitIsNotLogged) {
     EXPECT_EXIT(
         {
             __cxa_atexit(reinterpret_cast<void (*)(void*)>(static_cast<void (*)(void*) noexcept>(&::operator delete)),
@@ -241,14 +252,6 @@ TEST_F(LogTest, OnlyTheProgramsOwnBlocksCountAndLog) {
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(dir.Exists("ZOBRA.ERR"));
-
-    int* mine = new (std::nothrow) int(1);
-    Sink = mine;
-    EXPECT_EQ(LiveAllocations, before + 1);
-    delete mine;
-    operator delete(nullptr);
-    EXPECT_EQ(LiveAllocations, before);
-    EXPECT_EQ(Log(), Banner() + "MEM: delete(NULL) called.\n");
 }
 
 TEST_F(LogTest, BannerNamesTheProductAndVersion) {
