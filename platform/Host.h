@@ -47,6 +47,9 @@ class HostLibraryCall {
 public:
     HostLibraryCall();
     ~HostLibraryCall();
+    // An end that starts inside a host library call (the display lost) runs
+    // the program's own exit handlers: they are the program's again.
+    static void LeaveAll();
     HostLibraryCall(const HostLibraryCall&) = delete;
     HostLibraryCall& operator=(const HostLibraryCall&) = delete;
 };

@@ -38,4 +38,6 @@ HostLibraryCall::HostLibraryCall() { ++t_hostCalls; }
 
 HostLibraryCall::~HostLibraryCall() { --t_hostCalls; }
 
+void HostLibraryCall::LeaveAll() { t_hostCalls = 0; }
+
 }  // namespace pc

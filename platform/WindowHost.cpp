@@ -44,6 +44,7 @@ int OnDisplayLost(Display*) {
     std::fprintf(stderr, "ZOBRA: the connection to the display was lost\n");
     std::fflush(stderr);
     SetHost(nullptr);
+    HostLibraryCall::LeaveAll();
     EndProgram(kClosedExitCode, kClosedExitCode);
 }
 

@@ -373,6 +373,24 @@ TEST_F(WindowSessionTest, ClosingTheWindowOnceAsksAndYesSaves) {
     home.Write("MDL/SEL.MDL", scene + std::string("\x03\x05Light", 7));
     StartProgram("SEL");
     Pause(1.0);
+    // Where the program moves its pointer (its arrow keys here), the host pointer goes.
+    Xdo("mousemove --sync --window " + window + " 300 300");
+    Pause(0.3);
+    Xdo("windowfocus --sync " + window);
+    Xdo("key --delay 400 Right Right Down");
+    Pause(0.5);
+    int pointerX = -1, pointerY = -1, windowX = 0, windowY = 0;
+    const std::string pointer = Xdo("getmouselocation --shell");
+    const std::string place = Xdo("getwindowgeometry --shell " + window);
+    std::sscanf(pointer.c_str() + std::min(pointer.size(), pointer.find("X=") + 2), "%d", &pointerX);
+    std::sscanf(pointer.c_str() + std::min(pointer.size(), pointer.find("Y=") + 2), "%d", &pointerY);
+    std::sscanf(place.c_str() + std::min(place.size(), place.find("X=") + 2), "%d", &windowX);
+    std::sscanf(place.c_str() + std::min(place.size(), place.find("Y=") + 2), "%d", &windowY);
+    // Two steps right: a second step soon after the first may take two pixels.
+    EXPECT_GE(pointerX - windowX, 302);
+    EXPECT_LE(pointerX - windowX, 303);
+    EXPECT_EQ(pointerY - windowY, 301);
+
     Keys("Delete");
     CloseRequest();
     std::vector<uint32_t> pixels;
