@@ -182,9 +182,9 @@ protected:
     // A host click at a point of the window.
     void ClickAt(int x, int y) const {
         Xdo("mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
-        Pause(0.3);
+        Pause(0.2);
         Xdo("click 1");
-        Pause(0.5);
+        Pause(0.4);
     }
 
     void Keys(const std::string& keys) const {
@@ -282,7 +282,7 @@ constexpr int kMenuPixels = 600 * 155;
 // next to no processor time.
 TEST_F(WindowSessionTest, TheWindowTakesTheModesSizeByWholeFactors) {
     StartProgram();
-    Pause(1.0);
+    Pause(0.6);
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(Capture(ScreensDir() + "/window-800x600x256.png", &pixels, &width, &height));
@@ -291,7 +291,7 @@ TEST_F(WindowSessionTest, TheWindowTakesTheModesSizeByWholeFactors) {
 
     const long before = CpuTicks(program);
     const auto start = Clock::now();
-    Pause(3.0);
+    Pause(2.0);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double share = double(CpuTicks(program) - before) / double(sysconf(_SC_CLK_TCK)) / seconds;
     std::printf("the waiting program used %.2f%% of a core\n", 100 * share);
@@ -304,7 +304,7 @@ TEST_F(WindowSessionTest, TheWindowTakesTheModesSizeByWholeFactors) {
     program = 0;
 
     StartProgram("-G3", 1280, 960);
-    Pause(1.0);
+    Pause(0.6);
     ASSERT_TRUE(Capture(ScreensDir() + "/window-640x480x16.png", &pixels, &width, &height));
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 960);
@@ -319,7 +319,7 @@ TEST_F(WindowSessionTest, AHostClickOnCreateOpensTheCreateMenu) {
     const std::vector<uint32_t> scripted = ScriptedCreateMenu("window-create-headless.png");
     ASSERT_FALSE(scripted.empty());
     StartProgram();
-    Pause(1.0);
+    Pause(0.6);
     ClickAt(720, 281);
     std::vector<uint32_t> shown;
     int width = 0, height = 0;
@@ -341,13 +341,13 @@ TEST_F(WindowSessionTest, ASessionWithMovesAndAResizeLeavesTheLogClean) {
     const std::vector<uint32_t> scripted = ScriptedCreateMenu("window-resized-headless.png");
     ASSERT_FALSE(scripted.empty());
     StartProgram();
-    Pause(1.0);
+    Pause(0.6);
     for (int i = 0; i < 20; ++i) {
         Xdo("mousemove --window " + window + " " + std::to_string(40 + 37 * i) + " " + std::to_string(30 + 27 * i));
     }
     Xdo("windowsize --sync " + window + " 1024 768");
     ASSERT_TRUE(WaitForSize(1024, 768));
-    Pause(1.0);
+    Pause(0.6);
     // CREATE at (720, 281) of the picture, which starts at (112, 84).
     ClickAt(112 + 720, 84 + 281);
     std::vector<uint32_t> pixels;
@@ -372,7 +372,7 @@ TEST_F(WindowSessionTest, ClosingTheWindowOnceAsksAndYesSaves) {
     scene.pop_back();
     home.Write("MDL/SEL.MDL", scene + std::string("\x03\x05Light", 7));
     StartProgram("SEL");
-    Pause(1.0);
+    Pause(0.6);
     // Where the program moves its pointer (its arrow keys here), the host pointer goes.
     Xdo("mousemove --sync --window " + window + " 300 300");
     Pause(0.3);
@@ -410,7 +410,7 @@ TEST_F(WindowSessionTest, ClosingTheWindowOnceAsksAndYesSaves) {
 // within 5 seconds with exit code 1.
 TEST_F(WindowSessionTest, AnXServerThatEndsLeavesARescueSaveAndAnEnd) {
     StartProgram();
-    Pause(1.0);
+    Pause(0.6);
     const auto start = Clock::now();
     server.End();
     const int code = WaitFor(program, 5.0 - std::chrono::duration<double>(Clock::now() - start).count());
@@ -427,7 +427,7 @@ TEST_F(WindowSessionTest, AClickRightAfterARenderLandsWhereItIsAimed) {
     ASSERT_FALSE(scripted.empty());
     home.Write("MDL/SCENE.MDL", home.Read("MDL/ZBRSTART.MDL"));
     StartProgram("SCENE");
-    Pause(1.0);
+    Pause(0.6);
     Keys("F9");
     const auto until = Clock::now() + std::chrono::seconds(20);
     while (!home.Exists("POVSCN/SCENE.tga") && Clock::now() < until) Pause(0.1);
