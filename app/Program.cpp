@@ -324,7 +324,8 @@ void Shutdown() {
         }
     }
     if (MainControl) {
-        WriteOptions(*MainControl, IniFilePath);
+        // The text screen is back: the only word a read-only home can give.
+        if (!WriteOptions(*MainControl, IniFilePath)) dos::Printf("INI: Cannot write '%s'\n", IniFilePath);
         delete MainControl;
         MainControl = nullptr;
     }

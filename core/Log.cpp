@@ -8,6 +8,7 @@
 
 #include "core/Globals.h"
 #include "platform/Dos.h"
+#include "platform/Machine.h"
 #include "platform/Speaker.h"
 #include "core/Exit.h"
 #include "core/RunOnce.h"
@@ -138,7 +139,7 @@ void FatalExit(ExitCode code, const char* format, ...) {
         va_end(args);
     }
     if (g_fatalTrap) g_fatalTrap(code);
-    std::exit(code);
+    pc::ExitProgram(code);
 }
 
 void Abort(int, const char* reason) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/Host.h"
+#include "platform/Machine.h"
 
 namespace pc {
 
@@ -13,6 +14,8 @@ std::atomic<bool> endUnderWay{false};
 }  // namespace
 
 bool EndUnderWay() { return endUnderWay.load(); }
+
+void ExitProgram(int exitCode) { EndProgram(exitCode, exitCode); }
 
 void EndProgram(int exitCode, int codeIfEnding) {
     if (endUnderWay.exchange(true)) _exit(codeIfEnding);
