@@ -472,7 +472,8 @@ std::string Counting(size_t n) {
 TEST_F(TransferBufferTest, WritesWaitInTheBufferUntilItIsFullOrFlushed) {
     DataFile f;
     ASSERT_TRUE(f.SetWriteBuffer(4096));
-    ASSERT_TRUE(f.Open(dir.Dos("W.MDL").c_str(), 0x82));
+    // Appended, the bytes go to the file itself, where they can be watched.
+    ASSERT_TRUE(f.Open(dir.Dos("W.MDL").c_str(), 0x88));
     std::string data = Counting(5000);
     for (size_t i = 0; i < 10; ++i) f.WriteByte(static_cast<uint8_t>(data[i]));
     EXPECT_EQ(dir.Read("W.MDL").size(), 0u);
