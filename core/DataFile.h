@@ -51,11 +51,11 @@ public:
     ~DataFile() override;
 
     // Writing over a file goes to a new file of the program's own in the same
-    // directory (kScratchPattern); only a close after every byte was written
-    // and committed makes the old file the .BAK and the new one take its
-    // name. A write that fails, or a file given up open, leaves both as they
-    // were. Appending and kMustNotExist write in place.
-    static constexpr const char* kScratchPattern = "ZBR?????.$$$";
+    // directory (ZBRnnnnn.$$$, opened only if it does not exist); only a close
+    // after every byte was written and committed makes the old file the .BAK
+    // and the new one take its name. A write that fails, or a file given up
+    // open, leaves both as they were. Appending, kMustNotExist and a device
+    // write in place.
 
     bool Open(const char* path, uint8_t flags);
     void SetName(const char* path);

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Host.h"
@@ -15,7 +16,11 @@ std::atomic<bool> endUnderWay{false};
 
 bool EndUnderWay() { return endUnderWay.load(); }
 
-void ExitProgram(int exitCode) { EndProgram(exitCode, exitCode); }
+void ExitProgram(int exitCode) {
+    // From inside the exit handlers: what they printed still goes out.
+    if (EndUnderWay()) std::fflush(nullptr);
+    EndProgram(exitCode, exitCode);
+}
 
 void EndProgram(int exitCode, int codeIfEnding) {
     if (endUnderWay.exchange(true)) _exit(codeIfEnding);
