@@ -257,8 +257,8 @@ bool DataFile::Close() {
     return true;
 }
 
-// Each step can be undone by the one before it, so at every moment the old
-// file lies complete under its name or under the .BAK name.
+// A step that fails undoes the ones before it; at every moment the old file
+// lies complete under its name or under the .BAK name.
 bool DataFile::Replace() {
     const char* target = path.c_str();
     const Entry old = EntryKind(target);

@@ -9,6 +9,7 @@ namespace pc {
 
 namespace {
 
+// The emergency end's exit code, as the program's own Alt-F10 end gives it.
 constexpr int kEmergencyExit = 10;
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
