@@ -16,6 +16,7 @@
 
 #include "tests/app/ProgramRunSupport.h"
 #include "tests/app/SceneFileTestSupport.h"
+#include "tests/support/Unwritable.h"
 
 namespace {
 
@@ -183,13 +184,15 @@ TEST_F(ProgramSafeSaveTest, AFailedIniWriteKeepsTheOldFileAndSaysSo) {
 }
 
 TEST_F(ProgramSafeSaveTest, AHomeThatTakesNoFileTellsTheLostOptions) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     ProgramHome home;
     const std::string ini = home.Read("ZOBRA.INI");
     Runner runner(home);
-    chmod(home.Host().c_str(), 0555);
-    const RunResult run = runner.Run("wait 100\nkey F10\nwait 30\n", Launch{});
-    chmod(home.Host().c_str(), 0755);
+    RunResult run;
+    {
+        Unwritable guard(home.Host());
+        if (!guard.Ready()) GTEST_SKIP() << "no directory here can refuse a file";
+        run = runner.Run("wait 100\nkey F10\nwait 30\n", Launch{});
+    }
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(home.Read("ZOBRA.INI"), ini);
     EXPECT_TRUE(Holds(run.output, "INI: Cannot write '")) << run.output;

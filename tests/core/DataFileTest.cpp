@@ -14,6 +14,7 @@
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/Unwritable.h"
 
 namespace {
 
@@ -377,11 +378,10 @@ TEST_P(DataFileTest, FailedWritesOutOfRoomKeepTheFileAndItsBackup) {
 // A write into a directory that takes no new file fails at the open and
 // leaves the old file as it is.
 TEST_P(DataFileTest, AReadOnlyDirectoryFailsAtTheOpen) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     dir.MakeDir("RO");
     dir.Write("RO/OLD.INI", "old");
-    std::filesystem::permissions(dir.HostPath() / "RO", std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::owner_exec);
+    Unwritable guard(dir.Host("RO"));
+    if (!guard.Ready()) GTEST_SKIP() << "no directory here can refuse a file";
     DataFile f;
     EXPECT_FALSE(Open(f, "RO/OLD.INI", 0x02));
     EXPECT_EQ(f.GetError(), DataFile::kCannotOpen);
