@@ -94,7 +94,9 @@ TEST_F(SceneFileKillTest, AKilledSaveLeavesTheOldOrTheNewSceneWhole) {
             // Spread over the first nine tenths of the first save's bytes.
             const long long at = static_cast<long long>(newer.size()) * 9 * moment / (10 * kMomentsInTheWrite);
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            // Short naps leave the saver the processor even on a single core.
             while (ScratchSize() < at && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
         } else {
             const auto wait = saveTime * (moment - kMomentsInTheWrite + 1) / (kMoments - kMomentsInTheWrite);
