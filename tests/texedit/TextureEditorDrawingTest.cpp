@@ -1,0 +1,164 @@
+// What a page change draws: the controls it shows are drawn as a full
+// redraw (Alt-R) draws them, and in the 16-colour modes the colour-map bar
+// and the swatches show their colours with the nearest of the mode's own.
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Screenshot.h"
+#include "scene/texture/ColorMap.h"
+#include "scene/texture/Pigment.h"
+#include "tests/texedit/TextureEditorTestSupport.h"
+#include "texedit/ColorMapBar.h"
+#include "ui/interaction/ComboButton.h"
+
+namespace {
+
+using scenetest::Node;
+using scenetest::Plain;
+using texedittest::EditorTest;
+
+struct Shot {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+    // The pixels of a rectangle (corners inclusive), row by row.
+    std::vector<uint32_t> In(const Rect& r) const {
+        std::vector<uint32_t> out;
+        for (int y = r.y0; y <= r.y1; ++y) {
+            for (int x = r.x0; x <= r.x1; ++x) out.push_back(At(x, y));
+        }
+        return out;
+    }
+};
+
+// Empty when both shots agree inside the rectangle, else the first pixel
+// that differs.
+std::string Difference(const Shot& a, const Shot& b, const Rect& r) {
+    for (int y = r.y0; y <= r.y1; ++y) {
+        for (int x = r.x0; x <= r.x1; ++x) {
+            if (a.At(x, y) != b.At(x, y)) {
+                char text[80];
+                std::snprintf(text, sizeof text, "(%d, %d): %06X, %06X", x, y, a.At(x, y), b.At(x, y));
+                return text;
+            }
+        }
+    }
+    return "";
+}
+
+std::string ShotPath(const std::string& name) {
+    const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
+    std::filesystem::create_directories(screens);
+    return (screens / name).string();
+}
+
+Shot Read(const std::string& name) {
+    Shot s;
+    EXPECT_TRUE(pc::ReadPng(ShotPath(name).c_str(), &s.pixels, &s.width, &s.height)) << name;
+    return s;
+}
+
+int Red(uint32_t c) { return int(c >> 16) & 255; }
+int Green(uint32_t c) { return int(c >> 8) & 255; }
+int Blue(uint32_t c) { return int(c) & 255; }
+
+Texture* SolidRed(const char* name) {
+    Texture* t = Plain(name);
+    static_cast<SolidPigment*>(t->GetPigment())->GetColor().SetRGB(Vector(1, 0, 0));
+    return t;
+}
+
+class DrawingTest : public EditorTest {
+protected:
+    std::string Move(int x, int y) const { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+    // Row n (from 1) of a list as it lays its rows out.
+    Point RowOf(const Rect& list, int n) const {
+        const int h = ScreenCanvas->TextHeight() + 2;
+        return Point(list.x0 + 20, list.y0 + 2 + (n - 1) * h + h / 2);
+    }
+    ColorMapBar& Bar() const { return *static_cast<ColorMapBar*>(B(1121)); }
+    // The shown drawing and the one after Alt-R.
+    void ShootBothWays(Texture* t, const std::string& steps, const std::string& name) {
+        RunScript(t, "wait 5\n" + steps + "wait 5\nshot " + ShotPath(name + "-shown.png") +
+                         "\nkey Alt-R\nwait 5\nshot " + ShotPath(name + "-redrawn.png") + "\nkey F10\n");
+    }
+};
+
+TEST_F(DrawingTest, TheBarIsDrawnWhenAPigmentKindShowsIt) {
+    Open(uitest::k800x600x256);
+    Texture* t = AddScene(Plain("Shape"));
+    ComboButton* kind = D().GetCombo(1100);
+    int marble = 0;
+    for (int i = 1; i <= kind->GetList()->GetCount(); ++i) {
+        if (kind->GetList()->GetItem(i)->GetKey() == Pigment::kMarble) marble = i;
+    }
+    ASSERT_GT(marble, 0);
+    const Rect field = kind->GetRect();
+    const Point item = RowOf(Rect(field.x0, field.y1 + 1, field.x1, field.y1 + 1), marble);
+    ShootBothWays(t, ClickOn(1100) + "wait 5\n" + Move(item.x, item.y) + "click\nwait 5\n",
+                  "texedit-solid-to-marble-800x600x256");
+    ASSERT_EQ(t->GetPigment()->GetKind(), Pigment::kMarble);
+
+    const Shot shown = Read("texedit-solid-to-marble-800x600x256-shown.png");
+    const Shot redrawn = Read("texedit-solid-to-marble-800x600x256-redrawn.png");
+    const std::vector<uint32_t> ramp = shown.In(Bar().GetRamp());
+    EXPECT_GE(std::set<uint32_t>(ramp.begin(), ramp.end()).size(), 8u) << "a ramp, not one flat colour";
+    EXPECT_EQ(Difference(shown, redrawn, Bar().GetRect()), "");
+}
+
+TEST_F(DrawingTest, TheSwatchesAreDrawnWhenALayerShowsThem) {
+    Open(uitest::k800x600x256);
+    Texture* t = AddScene(Node(Texture::kLayered, "Stone", {SolidRed("RedLayer"), Plain("Veins", Pigment::kMarble)}));
+    const Point row = RowOf(B(1520)->GetRect(), 2);
+    ShootBothWays(t, Move(row.x, row.y) + "click\nwait 5\n", "texedit-layer-swatches-800x600x256");
+
+    const Shot shown = Read("texedit-layer-swatches-800x600x256-shown.png");
+    const Shot redrawn = Read("texedit-layer-swatches-800x600x256-redrawn.png");
+    for (int id : {1128, 1127, 1154, 1155}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Shown(id));
+        EXPECT_EQ(Difference(shown, redrawn, B(id)->GetRect()), "");
+    }
+    const Rect colour = B(1128)->GetRect();
+    EXPECT_EQ(shown.At(colour.CenterX(), colour.CenterY()), 0xFF0000u) << "the layer's red";
+}
+
+// At 640x480x16 the reserved entries are no colours of the mode: the bar
+// of a red-to-blue map and a red swatch show the mode's nearest colours,
+// where the entries' numbers alone would give stripes of unrelated colours.
+TEST_F(DrawingTest, SixteenColourModesShowTheNearestColours) {
+    Open(uitest::k640x480x16);
+    Texture* map = AddScene(Plain("RedToBlue", Pigment::kMarble));
+    ColorMap& colours = map->GetPigment()->AsPattern()->GetColorMap();
+    while (colours.GetCount() > 2) colours.Delete(colours.GetNext(colours.GetFirst()));
+    ASSERT_EQ(colours.GetCount(), 2);
+    colours.GetFirst()->GetColor().SetRGB(Vector(1, 0, 0));
+    colours.GetLast()->GetColor().SetRGB(Vector(0, 0, 1));
+    RunScript(map, "wait 5\nshot " + ShotPath("texedit-colormap-640x480x16.png") + "\nkey F10\n");
+    const Shot bar = Read("texedit-colormap-640x480x16.png");
+    const Rect ramp = Bar().GetRamp();
+    const uint32_t left = bar.At(ramp.x0 + 1, ramp.CenterY()), right = bar.At(ramp.x1 - 1, ramp.CenterY());
+    EXPECT_GT(Red(left), 2 * std::max(Green(left), Blue(left))) << std::hex << left;
+    // The mode's colours hold no pure blue: its nearest is a bluish grey.
+    EXPECT_GT(Blue(right), std::max(Red(right), Green(right))) << std::hex << right;
+    // The first swatch below the ramp takes the first entry's colour.
+    const Rect first = Bar().GetSwatch(0);
+    EXPECT_EQ(bar.At(first.CenterX(), first.CenterY()), left);
+    SceneTextures.Clear();
+    while (ListNode* n = SymbolTable.GetFirst()) SymbolTable.Delete(n);
+
+    Texture* red = AddScene(SolidRed("Red"));
+    RunScript(red, "wait 5\nshot " + ShotPath("texedit-swatches-640x480x16.png") + "\nkey F10\n");
+    const Shot swatches = Read("texedit-swatches-640x480x16.png");
+    for (int id : {1128, 1154}) {
+        SCOPED_TRACE(id);
+        const Rect r = B(id)->GetRect();
+        const uint32_t c = swatches.At(r.CenterX(), r.CenterY());
+        EXPECT_GT(Red(c), 2 * std::max(Green(c), Blue(c))) << std::hex << c;
+    }
+}
+
+}  // namespace
