@@ -615,9 +615,10 @@ TEST_F(UndoBufferTest, UndoingACameraCreationRemovesItFromViewsAndList) {
         EXPECT_EQ(first->GetLookAtLink(), nullptr);
         EXPECT_EQ(Registry(), (std::vector<std::string>{"First"}));
         EXPECT_EQ(owner.deleted, owned ? std::vector<Camera*>{camera} : std::vector<Camera*>{});
-        EXPECT_EQ(undo.CanUndo(), !owned);
-        if (!owned) undo.Forget(camera);
+        // Owner or not, the older record went with the camera: undoing on
+        // would reach freed memory.
         EXPECT_FALSE(undo.CanUndo());
+        undo.Undo();
         ScreenViews[0].SetOwner(nullptr);
         owner.deleted.clear();
         owner.deleted.shrink_to_fit();
