@@ -183,18 +183,25 @@ void LineEditor::Draw() {
     c.SetTextJustify(hAlign, vAlign);
     c.SetColor(textColor);
 
+    // A text wider than its field is cut at the field's edges, never drawn
+    // over its neighbours: the text and caret are drawn clipped to the area.
+    Viewport saved;
+    c.GetViewport(saved);
+    c.SetViewport(textArea, true);
+    const int32_t ox = textArea.x0, oy = textArea.y0;
+
     int32_t x = hAlign == 0 ? textArea.x0 + 2 : hAlign == 1 ? (textArea.x0 + textArea.x1) / 2 : textArea.x1 - 2;
     const int32_t centreY = (textArea.y0 + textArea.y1) / 2;
     const int32_t y = vAlign == 0 ? textArea.y0 : vAlign == 1 ? centreY : textArea.y1;
     if (label[0]) {
         if (hAlign == 2) {
-            c.OutTextXY(x - c.TextWidth(text), y, label);
+            c.OutTextXY(x - c.TextWidth(text) - ox, y - oy, label);
         } else {
-            c.OutTextXY(x, y, label);
+            c.OutTextXY(x - ox, y - oy, label);
             x += labelWidth;
         }
     }
-    c.OutTextXY(x, y, text);
+    c.OutTextXY(x - ox, y - oy, text);
 
     char before[kTextSize];
     CopyText(before, size_t(caret), text);
@@ -205,7 +212,8 @@ void LineEditor::Draw() {
     int32_t top = centreY - half, bottom = centreY + half;
     if (top < textArea.y0) top = textArea.y0;
     if (bottom > textArea.y1) bottom = textArea.y1;
-    if (caretX >= textArea.x0 && caretX <= textArea.x1 && top <= bottom) c.VLine(caretX, top, bottom);
+    if (caretX >= textArea.x0 && caretX <= textArea.x1 && top <= bottom) c.VLine(caretX - ox, top - oy, bottom - oy);
+    c.SetViewportClamped(saved);
 }
 
 bool LineEditor::Key(int32_t key) {

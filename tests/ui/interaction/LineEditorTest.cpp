@@ -88,6 +88,36 @@ TEST_F(LineEditorTest, DrawsReplaceModeAndCaret) {
     EXPECT_EQ(editor.Step(buffer), LineEditor::kCancelled);
 }
 
+// A text wider than a narrow box, in every alignment: nothing of it, nor
+// of the caret, lands outside the text area.
+TEST_F(LineEditorTest, TextWiderThanTheBoxStaysInside) {
+    for (int align : {0, 1, 2}) {
+        SCOPED_TRACE(align);
+        ScreenCanvas->SetColor(0);
+        ScreenCanvas->FillRectXY(0, 0, Width() - 1, Height() - 1);
+        const Rect box(300, 200, 340, 220);
+        LineEditor editor(box, 20, true);
+        editor.SetColors(1, 2, 3, 4, 5, 6);
+        editor.SetAlign(align, 1);
+        char buffer[32] = "WWWWWWWWWWWWWWWWWWWW";
+        ASSERT_EQ(editor.Step(buffer), LineEditor::kEditing);
+        Keys("End");
+        editor.Step(buffer);
+        const Rect area = editor.GetTextArea();
+        int text = 0;
+        for (int y = box.y0 - 10; y <= box.y1 + 10; ++y) {
+            for (int x = box.x0 - 200; x <= box.x1 + 200; ++x) {
+                if (Pixel(x, y) != 5) continue;
+                EXPECT_TRUE(x >= area.x0 && x <= area.x1 && y >= area.y0 && y <= area.y1) << x << ", " << y;
+                ++text;
+            }
+        }
+        EXPECT_GT(text, 0);
+        Keys("Esc");
+        editor.Step(buffer);
+    }
+}
+
 // Boxes centred off the screen are moved on: top and left edges at 1,
 // right and bottom edges at the screen size.
 TEST_F(LineEditorTest, BoxesArePlacedOnTheScreen) {
