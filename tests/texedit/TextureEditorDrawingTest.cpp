@@ -12,6 +12,8 @@
 #include "scene/texture/Pigment.h"
 #include "tests/texedit/TextureEditorTestSupport.h"
 #include "texedit/ColorMapBar.h"
+#include "texedit/TextureListFile.h"
+#include "ui/graphics/Canvas.h"
 #include "ui/interaction/ComboButton.h"
 
 namespace {
@@ -159,6 +161,48 @@ TEST_F(DrawingTest, SixteenColourModesShowTheNearestColours) {
         const uint32_t c = swatches.At(r.CenterX(), r.CenterY());
         EXPECT_GT(Red(c), 2 * std::max(Green(c), Blue(c))) << std::hex << c;
     }
+}
+
+// The IOR pop-up opened by its button at the screen's right: its visible
+// names are drawn whole, the pop-up widened for them within the screen.
+TEST_F(DrawingTest, TheIorPickerShowsWholeNames) {
+    Open(uitest::k800x600x256);
+    Texture* t = AddScene(Plain("Glass"));
+    editor->ShowTexture(t, true);
+    const Point button = Centre(1325);
+    ASSERT_GT(button.x, Width() * 3 / 4) << "near the right edge";
+    RunScript(t, "wait 5\n" + ClickOn(1325) + "wait 5\nshot " + ShotPath("texedit-iorpicker-right-800x600x256.png") +
+                     "\nclick right\nwait 5\nkey F10\n");
+    const Shot shot = Read("texedit-iorpicker-right-800x600x256.png");
+
+    // The list laid out as the pop-up lays it out.
+    ListButton* list = new ListButton(1, Rect(4, 3, 96, 97));
+    AddSectionWords(TextureListPath, "IOR VALUES", list);
+    const Rect area = TextureEditor::PickerRect(TextureEditor::kIorPicker, button, list);
+    EXPECT_LE(area.x1, Width() - 10);
+    EXPECT_GT(area.Width(), Width() / 10) << "widened";
+    Dialog probe(area, Dialog::kSaveBackground);
+    probe.AddButton(list);
+    list->Draw();
+    int rows = 0;
+    for (int n = 1; n <= list->GetCount(); ++n) {
+        const Rect row = list->RowRect(n);
+        if (row.y1 > list->GetItemArea().y1) break;
+        // From the first to the last pixel that is not the row's background.
+        const uint32_t back = shot.At(row.x1 - 1, row.CenterY());
+        int first = -1, last = -1;
+        for (int y = row.y0 + 1; y < row.y1; ++y) {
+            for (int x = row.x0; x < row.x1; ++x) {
+                if (shot.At(x, y) == back) continue;
+                if (first < 0 || x < first) first = x;
+                if (x > last) last = x;
+            }
+        }
+        const char* name = list->GetItem(n)->GetText();
+        EXPECT_GE(last - first + 2, ScreenCanvas->TextWidth(name)) << name;
+        ++rows;
+    }
+    EXPECT_GE(rows, 4);
 }
 
 }  // namespace
