@@ -147,19 +147,30 @@ TEST_F(DrawingTest, SixteenColourModesShowTheNearestColours) {
     // The mode's colours hold no pure blue: its nearest is a bluish grey.
     EXPECT_GT(Blue(right), std::max(Red(right), Green(right))) << std::hex << right;
     // The first swatch below the ramp takes the first entry's colour.
-    const Rect first = Bar().GetSwatch(0);
-    EXPECT_EQ(bar.At(first.CenterX(), first.CenterY()), left);
+    const Rect swatch = Bar().GetSwatch(0);
+    EXPECT_EQ(bar.At(swatch.CenterX(), swatch.CenterY()), left);
     SceneTextures.Clear();
     while (ListNode* n = SymbolTable.GetFirst()) SymbolTable.Delete(n);
 
-    Texture* red = AddScene(SolidRed("Red"));
-    RunScript(red, "wait 5\nshot " + ShotPath("texedit-swatches-640x480x16.png") + "\nkey F10\n");
-    const Shot swatches = Read("texedit-swatches-640x480x16.png");
-    for (int id : {1128, 1154}) {
-        SCOPED_TRACE(id);
+    // A red and blue checker: choosing the second colour turns the swatch
+    // of the current colour from red to the blue's nearest.
+    Texture* checker = AddScene(Plain("Checks", Pigment::kChecker));
+    auto* pigment = static_cast<CheckerPigment*>(checker->GetPigment());
+    pigment->GetColor1().SetRGB(Vector(1, 0, 0));
+    pigment->GetColor2().SetRGB(Vector(0, 0, 1));
+    RunScript(checker, "wait 5\nshot " + ShotPath("texedit-swatches-640x480x16.png") + "\n" + ClickOn(1126) +
+                           "wait 5\nshot " + ShotPath("texedit-swatches-second-640x480x16.png") + "\nkey F10\n");
+    const Shot first = Read("texedit-swatches-640x480x16.png");
+    const Shot second = Read("texedit-swatches-second-640x480x16.png");
+    const auto centre = [&](const Shot& shot, int id) {
         const Rect r = B(id)->GetRect();
-        const uint32_t c = swatches.At(r.CenterX(), r.CenterY());
+        return shot.At(r.CenterX(), r.CenterY());
+    };
+    for (const uint32_t c : {centre(first, 1128), centre(first, 1154), centre(second, 1128)}) {
         EXPECT_GT(Red(c), 2 * std::max(Green(c), Blue(c))) << std::hex << c;
+    }
+    for (const uint32_t c : {centre(first, 1126), centre(second, 1154)}) {
+        EXPECT_GT(Blue(c), std::max(Red(c), Green(c))) << std::hex << c;
     }
 }
 
