@@ -80,8 +80,7 @@ public:
         list = new (std::nothrow) ListButton(1, shape.list);
         if (!list) return;
         fill(*list);
-        dialog = new (std::nothrow)
-            Dialog(TextureEditor::PickerRect(which, centre, list), Dialog::kSaveBackground);
+        dialog = new (std::nothrow) Dialog(TextureEditor::PickerRect(which, centre, list), Dialog::kSaveBackground);
         if (!dialog) {
             delete list;
             list = nullptr;

@@ -138,10 +138,13 @@ bool LineEditor::Open() {
     delete[] background;
     background = nullptr;
     open = 0;
-    if (map && backgroundSize > 0) background = new (std::nothrow) uint8_t[backgroundSize];
-    if (!background || !ScreenCanvas) {
-        delete[] background;
-        background = nullptr;
+    // A box without pixels (no font to size it by) is no lack of memory.
+    if (!map || !ScreenCanvas || backgroundSize <= 0) {
+        WriteLog("EDLIN: Empty box (%d,%d)-(%d,%d)", int(box.x0), int(box.y0), int(box.x1), int(box.y1));
+        return false;
+    }
+    background = new (std::nothrow) uint8_t[backgroundSize];
+    if (!background) {
         WriteLog("EDLIN: Out of memory");
         return false;
     }

@@ -221,6 +221,13 @@ TEST_F(LineEditorTest, ModalEditEndsOnAClick) {
     }
 }
 
+TEST_F(LineEditorTest, ABoxWithoutPixelsIsLoggedAsSuch) {
+    LineEditor editor(Rect(50, 50, 49, 60), 20, true);
+    EXPECT_FALSE(editor.Open());
+    EXPECT_NE(Log().find("EDLIN: Empty box"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Out of memory"), std::string::npos) << Log();
+}
+
 TEST_F(LineEditorTest, CloseWithoutBackgroundIsLogged) {
     LineEditor editor(Box(), 20, false);
     editor.Close();
