@@ -194,6 +194,85 @@ void PrintOwn(Piece& piece, const char* format, va_list args) {
     }
 }
 
+// printf's text of the format, each conversion formatted alone, so that a
+// non-finite floating-point argument can be given as 0.
+std::string FormatFinite(const char* format, va_list args) {
+    std::string out;
+    for (const char* p = format; *p;) {
+        if (*p != '%') {
+            const char* next = std::strchr(p, '%');
+            size_t length = next ? static_cast<size_t>(next - p) : std::strlen(p);
+            out.append(p, length);
+            p += length;
+            continue;
+        }
+        const char* start = p++;
+        std::string spec = "%";
+        while (*p && std::strchr("-+ #0", *p)) spec += *p++;
+        auto number = [&]() {
+            if (*p == '*') {
+                ++p;
+                spec += std::to_string(va_arg(args, int));
+                return;
+            }
+            while (*p >= '0' && *p <= '9') spec += *p++;
+        };
+        number();
+        if (*p == '.') {
+            spec += *p++;
+            number();
+        }
+        std::string length;
+        while (*p && std::strchr("hlLzjt", *p)) length += *p++;
+        const char kind = *p ? *p++ : 0;
+        char piece[512];
+        int n = 0;
+        switch (kind) {
+            case 'd': case 'i': case 'c':
+                if (length == "l") n = std::snprintf(piece, sizeof piece, (spec + "ld").c_str(), va_arg(args, long));
+                else if (length == "ll") n = std::snprintf(piece, sizeof piece, (spec + "lld").c_str(), va_arg(args, long long));
+                else if (length == "z") n = std::snprintf(piece, sizeof piece, (spec + "zd").c_str(), va_arg(args, size_t));
+                else n = std::snprintf(piece, sizeof piece, (spec + kind).c_str(), va_arg(args, int));
+                break;
+            case 'u': case 'x': case 'X': case 'o':
+                if (length == "l") n = std::snprintf(piece, sizeof piece, (spec + "l" + kind).c_str(), va_arg(args, unsigned long));
+                else if (length == "ll") n = std::snprintf(piece, sizeof piece, (spec + "ll" + kind).c_str(), va_arg(args, unsigned long long));
+                else if (length == "z") n = std::snprintf(piece, sizeof piece, (spec + "z" + kind).c_str(), va_arg(args, size_t));
+                else n = std::snprintf(piece, sizeof piece, (spec + kind).c_str(), va_arg(args, unsigned));
+                break;
+            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': {
+                double value = length == "L" ? static_cast<double>(va_arg(args, long double)) : va_arg(args, double);
+                if (!std::isfinite(value)) {
+                    ++NonFiniteFormatCount;
+                    value = 0;
+                }
+                n = std::snprintf(piece, sizeof piece, (spec + kind).c_str(), value);
+                break;
+            }
+            case 's': {
+                const char* text = va_arg(args, const char*);
+                if (spec == "%") {
+                    out += text ? text : "(null)";
+                    continue;
+                }
+                std::string one = spec + "s";
+                int need = std::snprintf(nullptr, 0, one.c_str(), text ? text : "(null)");
+                if (need > 0) {
+                    std::string big(static_cast<size_t>(need) + 1, '\0');
+                    std::snprintf(big.data(), big.size(), one.c_str(), text ? text : "(null)");
+                    out.append(big.data(), static_cast<size_t>(need));
+                }
+                continue;
+            }
+            case 'p': n = std::snprintf(piece, sizeof piece, "%p", va_arg(args, void*)); break;
+            case '%': out += '%'; continue;
+            default: out.append(start, static_cast<size_t>(p - start)); continue;
+        }
+        if (n > 0) out.append(piece, static_cast<size_t>(n) < sizeof piece ? static_cast<size_t>(n) : sizeof piece - 1);
+    }
+    return out;
+}
+
 }  // namespace
 
 ExportStaging::ExportStaging(std::FILE* file) : outerFile(Staged.file), outerDepth(Staged.depth) {
@@ -234,30 +313,22 @@ void ExportPrint(std::FILE* file, const char* format, ...) {
         va_end(args);
         return;
     }
-    va_list again;
-    va_copy(again, args);
-    char small[256];
-    int n = std::vsnprintf(small, sizeof small, format, args);
+    std::string text = FormatFinite(format, args);
     va_end(args);
     {
         Piece blanks(file);
         blanks.Blanks(ExportIndent);
     }
-    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
-        Emit(file, small, static_cast<size_t>(n));
-    } else if (n >= 0) {
-        // A long piece (a long name) is written whole, never cut.
-        char* big = new (std::nothrow) char[static_cast<size_t>(n) + 1];
-        if (big) {
-            std::vsnprintf(big, static_cast<size_t>(n) + 1, format, again);
-            Emit(file, big, static_cast<size_t>(n));
-            delete[] big;
-        } else {
-            if (file == Staged.file) FlushStaged();
-            std::vfprintf(file, format, again);
-        }
-    }
-    va_end(again);
+    Emit(file, text.data(), text.size());
+}
+
+void ExportFprintf(std::FILE* file, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatFinite(format, args);
+    va_end(args);
+    if (file == Staged.file) FlushStaged();
+    std::fwrite(text.data(), 1, text.size(), file);
 }
 
 void ExportPut(std::FILE* file, const char* text, const char* tail) {

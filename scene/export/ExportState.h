@@ -49,6 +49,10 @@ bool IsPolyray();
 
 // ExportIndent blanks, then the formatted text, of any length.
 void ExportPrint(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// std::fprintf's output, written at once, but that a floating-point value
+// that is no finite number is written as 0 (and counted as FormatFixed
+// counts it): the raytracers read no "nan" or "inf".
+void ExportFprintf(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // A continuation piece, plain: the text and its tail.
 void ExportPut(std::FILE* file, const char* text, const char* tail = "");
 

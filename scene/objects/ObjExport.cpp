@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Strings.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportStaging.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/Obj.h"
@@ -116,19 +117,19 @@ void Obj::ExportLight(std::FILE*) {}
 int Obj::ExportDeclaration(std::FILE* file) {
     if (ReferenceCount() == 0 || IsDeclared()) return 0;
     if (!IsPovray() && !IsPolyray()) return 0;
-    const char* id = MakeIdentifier(GetName());
+    const char* id = ExportIdentifier(this, GetName());
     if (IsInlineKind(kind)) {
         if (IsPovray()) {
-            std::fprintf(file, "#declare %s = object {\n", id);
+            ExportFprintf(file, "#declare %s = object {\n", id);
         } else {
-            std::fprintf(file, "define %s\nobject {\n", id);
+            ExportFprintf(file, "define %s\nobject {\n", id);
         }
         ExportIndent += 2;
         ExportBody(file);
         ExportIndent -= 2;
         ExportPrint(file, "}\n");
     } else if (!IsLightKind(kind)) {
-        if (!GetParent()) std::fprintf(file, IsPovray() ? "#declare %s = " : "define %s\n", id);
+        if (!GetParent()) ExportFprintf(file, IsPovray() ? "#declare %s = " : "define %s\n", id);
         ExportBody(file);
     }
     SetDeclared();
@@ -149,7 +150,7 @@ void Obj::ExportPrintedPrimitive(std::FILE* file, const char* povHead, void (*sh
 void Obj::ExportFramedPrimitive(std::FILE* file, const char* povHead, void (*shape)(Obj& self, std::FILE* file),
                                 bool shapePrinted) {
     if (!IsPovray() && !IsPolyray()) return;
-    const char* id = MakeIdentifier(GetName());
+    const char* id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
         ExportDeclaredUse(file, id);
     } else {

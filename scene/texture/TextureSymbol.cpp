@@ -6,6 +6,7 @@
 #include "core/FixedFormat.h"
 #include "core/Matrix.h"
 #include "core/Strings.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/SymbolTable.h"
 #include "scene/objects/ObjKind.h"
@@ -478,14 +479,14 @@ void TextureRef::Export(std::FILE* file) {
     if (IsPovray()) {
         ExportPrint(file, "texture {\n");
         ExportIndent += 2;
-        ExportPrint(file, "%s\n", MakeIdentifier(texture->GetName()));
+        ExportPrint(file, "%s\n", ExportIdentifier(texture, texture->GetName()));
         ExportTransforms(file);
         ExportIndent -= 2;
         ExportPrint(file, "}\n");
         return;
     }
     if (!IsPolyray()) return;
-    ExportPrint(file, "%s\n", MakeIdentifier(texture->GetName()));
+    ExportPrint(file, "%s\n", ExportIdentifier(texture, texture->GetName()));
     bool neutral = scale[0] == 1 && scale[1] == 1 && scale[2] == 1 && rotate[0] == 0 && rotate[1] == 0 &&
                    rotate[2] == 0 && translate.x == 0 && translate.y == 0 && translate.z == 0;
     if (neutral && TextureLocal) return;
