@@ -19,6 +19,8 @@
 #include "scene/export/ExportState.h"
 #include "scene/objects/Camera.h"
 #include "scene/objects/Obj.h"
+#include "scene/objects/ObjKind.h"
+#include "scene/objects/ObjRef.h"
 #include "scene/objects/ObjectList.h"
 #include "scene/texture/Texture.h"
 #include "ui/interaction/Cursor.h"
@@ -92,6 +94,28 @@ void ReserveNames(Obj* object) {
     if (!group) return;
     for (GroupMember* m = group->GetMembers().First(); m; m = group->GetMembers().Next(m)) {
         ReserveNames(m->GetObject());
+    }
+}
+
+bool IsPatterned(const Texture* t) {
+    return t && (t->GetKind() == Texture::kTiled || t->GetKind() == Texture::kMaterialMap);
+}
+
+// For POV-Ray: the targets whose texture a reference's own texture cannot
+// be layered over, kept apart from their declarations.
+void MarkTexturesApart(Obj* object) {
+    if (!object) return;
+    if (object->GetKind() == kObjRef) {
+        auto* ref = static_cast<ObjRef*>(object);
+        Obj* target = ref->GetTarget();
+        Texture* own = ExportedTexture(ref);
+        Texture* under = ExportedTexture(target);
+        if (own && under && (IsPatterned(own) || IsPatterned(under))) SetExportTextureApart(target);
+    }
+    Group* group = object->AsGroup();
+    if (!group) return;
+    for (GroupMember* m = group->GetMembers().First(); m; m = group->GetMembers().Next(m)) {
+        MarkTexturesApart(m->GetObject());
     }
 }
 
@@ -398,6 +422,10 @@ bool SceneExport::Run() {
 
     StartExportIdentifiers();
     ReserveSceneNames();
+    ClearExportTextureApart();
+    if (pov) {
+        for (BaseObj* b = ObjectList.GetFirst(); b; b = ObjectList.GetNext(b)) MarkTexturesApart(b->AsObj());
+    }
     const uint32_t nonFiniteBefore = NonFiniteFormatCount;
     SetCursorShape(1);
     StatusOpen(total, "Exporting scene to %s ....", GetFileName(outputPath.c_str()));
@@ -410,6 +438,7 @@ bool SceneExport::Run() {
     }
     StatusClose();
     EndExportIdentifiers();
+    ClearExportTextureApart();
     if (NonFiniteFormatCount != nonFiniteBefore) {
         WriteLog("EXPORT: %u values that are no finite numbers written as 0.",
                  static_cast<unsigned>(NonFiniteFormatCount - nonFiniteBefore));

@@ -343,7 +343,7 @@ void HeightField::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
     std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
     } else if (IsPovray()) {
         if (GetParent()) {
             ExportFprintf(file, "#declare %s = object { \n", id.c_str());

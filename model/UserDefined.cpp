@@ -322,7 +322,7 @@ void UserDefined::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
     std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportPrint(file, IsPovray() ? "object { %s_Ref }\n" : "%s_Ref\n", id.c_str());
+        ExportDeclaredUse(file, (id + "_Ref").c_str(), this);
     } else {
         // Without its include the object is not there: it stays undeclared.
         if (!ExportInclude(file)) return;

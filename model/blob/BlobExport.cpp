@@ -35,7 +35,7 @@ void Blob::ExportBody(std::FILE* file) {
     if (components.GetCount() == 0) return;
     std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         SetDeclared();
         StatusStep(0);
         return;

@@ -68,7 +68,7 @@ void Group::ExportMembers(std::FILE* file, const char* polyOperator) {
             if (body) {
                 child->ExportBody(file);
             } else {
-                ExportPrint(file, "object { %s }\n", ExportIdentifier(child, child->GetName()));
+                ExportDeclaredUse(file, ExportIdentifier(child, child->GetName()), child);
             }
         } else if (!polyOperator) {
             // A group: its members joined by "+".
@@ -103,7 +103,7 @@ void Group::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
     std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         return;
     }
     DeclareCompoundChildren(file);
@@ -158,7 +158,7 @@ void Csg::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
     std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         return;
     }
     DeclareCompoundChildren(file);

@@ -51,7 +51,7 @@ void TriMesh::ExportBody(std::FILE* file) {
     if (IsPolyray() && !*GetRawFile()) return;
     std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         SetDeclared();
         StatusStep(0);
         return;

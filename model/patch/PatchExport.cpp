@@ -69,7 +69,7 @@ void Patch::ExportBody(std::FILE* file) {
     if (pieceCount == 0) return;
     std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         SetDeclared();
         return;
     }

@@ -209,7 +209,7 @@ void Sweep::ExportSweep(std::FILE* file, ExportKind exportKind) {
     StartUnion();
     std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         SetDeclared();
         StatusStep(0);
         return;

@@ -7,11 +7,14 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_set>
 
 #include "core/FixedFormat.h"
 #include "core/Strings.h"
 #include "core/TextCopy.h"
+#include "scene/objects/Obj.h"
 #include "scene/texture/Texture.h"
+#include "scene/texture/TextureSymbol.h"
 
 uint16_t ExportTarget = kExportPovray;
 int32_t ExportIndent = 0;
@@ -468,7 +471,40 @@ int CountSceneTextures() {
     return SceneTextures.GetCount();
 }
 
-void ExportDeclaredUse(std::FILE* file, const char* identifier) {
+namespace {
+
+std::unordered_set<const Obj*> TexturesApart;
+
+}  // namespace
+
+void SetExportTextureApart(const Obj* object) {
+    TexturesApart.insert(object);
+}
+
+bool ExportTextureApart(const Obj* object) {
+    return !TexturesApart.empty() && TexturesApart.count(object) != 0;
+}
+
+void ClearExportTextureApart() {
+    TexturesApart.clear();
+}
+
+Texture* ExportedTexture(Obj* object) {
+    TextureRef* symbol = object ? object->GetTextureRef() : nullptr;
+    if (!symbol || object->GetTextureMode() == kTextureWorld) return nullptr;
+    return symbol->GetTexture();
+}
+
+void ExportDeclaredUse(std::FILE* file, const char* identifier, Obj* owner) {
+    if (IsPovray() && owner && ExportTextureApart(owner)) {
+        ExportPrint(file, "object {\n");
+        ExportIndent += 2;
+        ExportPrint(file, "%s\n", identifier);
+        owner->ExportApartTexture(file);
+        ExportIndent -= 2;
+        ExportPrint(file, "}\n");
+        return;
+    }
     if (IsPovray()) {
         ExportPrint(file, "object { %s }\n", identifier);
     } else {

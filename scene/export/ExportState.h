@@ -83,5 +83,18 @@ void WritePatch(std::FILE* file, const Vector& p1, const Vector& n1, const Vecto
 // The number of the scene's textures.
 int CountSceneTextures();
 
-// "object { %s }\n" or "%s\n": the use of a declared identifier.
-void ExportDeclaredUse(std::FILE* file, const char* identifier);
+class Obj;
+
+// "object { %s }\n" or "%s\n": the use of a declared identifier; for an
+// owner whose texture is kept apart, with that texture.
+void ExportDeclaredUse(std::FILE* file, const char* identifier, Obj* owner = nullptr);
+
+// POV-Ray layers a reference's texture over its target's and cannot when
+// either is a pattern of textures (tiles, a material map): such a target
+// is declared without its texture, and every use gives it its texture.
+void SetExportTextureApart(const Obj* object);
+bool ExportTextureApart(const Obj* object);
+void ClearExportTextureApart();
+// The texture POV-Ray's export writes on the object itself, if any.
+class Texture;
+Texture* ExportedTexture(Obj* object);

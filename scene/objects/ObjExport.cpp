@@ -10,6 +10,7 @@
 #include "scene/objects/Obj.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/objects/SymbolTable.h"
+#include "scene/texture/Texture.h"
 #include "scene/texture/TextureSymbol.h"
 #include "ui/interaction/Status.h"
 
@@ -52,6 +53,23 @@ void WriteAxisOrVector(std::FILE* file, const char* head, double x, double y, do
     }
 }
 
+// POV-Ray's scale, rotate and translate of an object.
+template <class Scale, class Rotate>
+void WritePlacement(std::FILE* file, const Scale& scale, const Rotate& rotate, const Vector& translate) {
+    double sx = scale[0], sy = scale[1], sz = scale[2];
+    double rx = rotate[0], ry = rotate[1], rz = rotate[2];
+    double tx = translate.x, ty = translate.y, tz = translate.z;
+    if (sx != 1 || sy != 1 || sz != 1) {
+        if (sx == sy && sy == sz) {
+            ExportPrint(file, "scale %s\n", FormatDouble(sx));
+        } else {
+            WriteVector(file, "scale ", sx, sy, sz);
+        }
+    }
+    if (rx != 0 || ry != 0 || rz != 0) WriteAxisOrVector(file, "rotate ", -rx, -ry, -rz, rx, ry, rz);
+    if (tx != 0 || ty != 0 || tz != 0) WriteAxisOrVector(file, "translate  ", tx, ty, tz, tx, ty, tz);
+}
+
 bool IsLightKind(uint8_t kind) {
     return kind == kLight || kind == kSpotLight || kind == kAreaLight;
 }
@@ -70,7 +88,8 @@ void Obj::ExportTransforms(std::FILE* file) {
     bool rotated = rx != 0 || ry != 0 || rz != 0;
     bool moved = tx != 0 || ty != 0 || tz != 0;
     if (IsPovray()) {
-        if (GetTextureMode() == kTextureLocal && textureRef) textureRef->Export(file);
+        const bool apart = ExportTextureApart(this);
+        if (GetTextureMode() == kTextureLocal && textureRef && !apart) textureRef->Export(file);
         if (bound) {
             ExportPrint(file, "bounded_by { // %s\n", MakeIdentifier(bound->GetName()));
             ExportIndent += 2;
@@ -80,16 +99,8 @@ void Obj::ExportTransforms(std::FILE* file) {
             ExportPrint(file, "}\n");
         }
         if (GetNoShadow()) ExportPrint(file, "no_shadow\n");
-        if (scaled) {
-            if (sx == sy && sy == sz) {
-                ExportPrint(file, "scale %s\n", FormatDouble(sx));
-            } else {
-                WriteVector(file, "scale ", sx, sy, sz);
-            }
-        }
-        if (rotated) WriteAxisOrVector(file, "rotate ", -rx, -ry, -rz, rx, ry, rz);
-        if (moved) WriteAxisOrVector(file, "translate  ", tx, ty, tz, tx, ty, tz);
-        if (GetTextureMode() == kTextureGlobal && textureRef) textureRef->Export(file);
+        WritePlacement(file, scale, rotate, translate);
+        if (GetTextureMode() == kTextureGlobal && textureRef && !apart) textureRef->Export(file);
         return;
     }
     if (!IsPolyray()) return;
@@ -108,6 +119,19 @@ void Obj::ExportTransforms(std::FILE* file) {
     if (scaled) WriteVector(file, "scale ", sx, sy, sz);
     if (rotated) WriteVector(file, "rotate ", -rx, -ry, -rz);
     if (moved) WriteVector(file, "translate  ", tx, ty, tz);
+}
+
+void Obj::ExportApartTexture(std::FILE* file) {
+    Texture* texture = textureRef ? textureRef->GetTexture() : nullptr;
+    if (!texture || GetTextureMode() == kTextureWorld) return;
+    ExportPrint(file, "texture {\n");
+    ExportIndent += 2;
+    ExportPrint(file, "%s\n", ExportIdentifier(texture, texture->GetName()));
+    textureRef->ExportTransforms(file);
+    // A LOCAL texture was inside the object's own placement.
+    if (GetTextureMode() == kTextureLocal) WritePlacement(file, scale, rotate, translate);
+    ExportIndent -= 2;
+    ExportPrint(file, "}\n");
 }
 
 void Obj::ExportBound(std::FILE*) {}
@@ -152,7 +176,7 @@ void Obj::ExportFramedPrimitive(std::FILE* file, const char* povHead, void (*sha
     if (!IsPovray() && !IsPolyray()) return;
     const char* id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id);
+        ExportDeclaredUse(file, id, this);
     } else {
         ExportStaging staged(file);
         ExportPrint(file, IsPovray() ? povHead : "object { // %s\n", id);

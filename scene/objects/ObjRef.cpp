@@ -327,7 +327,7 @@ void ObjRef::ExportBody(std::FILE* file) {
     if (!t->IsDeclared()) return;
     Walk walk(busy);
     if (IsDeclared()) {
-        ExportDeclaredUse(file, ExportIdentifier(this, GetName()));
+        ExportDeclaredUse(file, ExportIdentifier(this, GetName()), this);
     } else {
         // A user-defined object is declared as NAME_Ref.
         const char* suffix = t->GetKind() == kUserDefined ? "_Ref" : "";
@@ -337,6 +337,9 @@ void ObjRef::ExportBody(std::FILE* file) {
             ExportPrint(file, "object { // %s->%s\n", own.c_str(), CommentName(t->GetName()));
             ExportIndent += 2;
             ExportPrint(file, "%s%s\n", other.c_str(), suffix);
+            // A target declared without its texture: the reference gives
+            // it that texture unless it has one of its own.
+            if (ExportTextureApart(t) && !ExportedTexture(this)) t->ExportApartTexture(file);
         } else {
             ExportPrint(file, *suffix ? "%s%s { // %s \n" : "%s%s { // %s\n", other.c_str(), suffix, CommentName(GetName()));
             ExportIndent += 2;

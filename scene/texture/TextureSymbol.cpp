@@ -508,9 +508,16 @@ void TextureRef::Export(std::FILE* file) {
             head();
             ExportPrint(file, "translate <%f, %f, %f>\n", -t[0], -t[1], -t[2]);
         }
-        if (r[0] != 0 || r[1] != 0 || r[2] != 0) {
+        const int axes = (r[0] != 0) + (r[1] != 0) + (r[2] != 0);
+        if (axes == 1) {
             head();
             ExportPrint(file, "rotate <%f, %f, %f>\n", r[0], r[1], r[2]);
+        } else if (axes > 1) {
+            // The object turns about x, then y, then z: undone about z first.
+            head();
+            if (r[2] != 0) ExportPrint(file, "rotate <%f, %f, %f>\n", 0.0, 0.0, r[2]);
+            if (r[1] != 0) ExportPrint(file, "rotate <%f, %f, %f>\n", 0.0, r[1], 0.0);
+            if (r[0] != 0) ExportPrint(file, "rotate <%f, %f, %f>\n", r[0], 0.0, 0.0);
         }
         if (s[0] != 1 || s[1] != 1 || s[2] != 1) {
             head();
