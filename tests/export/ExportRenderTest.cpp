@@ -61,10 +61,16 @@ TEST_F(ExportRenderTest, ARenderRegionAndAntialiasingRender) {
 
 TEST_F(ExportRenderTest, SceneNamesThatAreNotPlainRender) {
     BuildSmallScene();
-    for (const std::string name : {"SCENE", "My Scene", "a;b$c`d", "100%"}) {
+    // "caf\x82" is a DOS name; POV-Ray takes no such byte in its options.
+    for (const std::string name : {"SCENE", "My Scene", "a;b$c`d", "caf\x82", "x&y|z>w", "100%"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Export(name + ".MDL"));
         ExpectGoBatRenders(name);
+        EXPECT_TRUE(std::filesystem::exists(OutHost(name + ".tga")));
+    }
+    // The link the picture was made through is gone.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Host("POV"))) {
+        EXPECT_NE(entry.path().filename().string().rfind("zbr", 0), 0u) << entry.path();
     }
     EXPECT_NE(Out("GO.BAT").find("call povtrace \"100%%\" ZOBRAPOV.DEF %1 %2 %3 %4\n"), std::string::npos);
 }
