@@ -75,6 +75,26 @@ TEST_F(ExportRenderTest, SceneNamesThatAreNotPlainRender) {
     EXPECT_NE(Out("GO.BAT").find("call povtrace \"100%%\" ZOBRAPOV.DEF %1 %2 %3 %4\n"), std::string::npos);
 }
 
+// The shipped ZOBRA.INI's options-file lines give untextured objects a
+// light grey texture: the sphere is no black disc on the black background.
+TEST_F(ExportRenderTest, AnUntexturedSphereRendersGreyWithTheShippedOptions) {
+    BuildSmallScene();
+    const std::string shipped = dos::ToDosPath(std::string(ZOBRA_SOURCE_DIR) + "/data/ZOBRA.INI");
+    settings.iniPath = shipped.c_str();
+    ASSERT_TRUE(Export());
+    EXPECT_NE(Out("ZOBRAPOV.DEF").find("#default { texture {"), std::string::npos) << Out("ZOBRAPOV.DEF");
+    ExpectGoBatRenders("SCENE", "+w80 +h60");
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadTarga(Out("SCENE.tga"), &pixels, &width, &height));
+    size_t grey = 0;
+    for (uint32_t p : pixels) {
+        const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        grey += r > 0x60 && r == g && g == b;
+    }
+    EXPECT_GT(grey, pixels.size() / 50);
+}
+
 TEST_F(ExportRenderTest, PolyrayGoBatHandsItsSwitchesOn) {
     BuildSmallScene();
     dir.WriteProgram("fake/polyray", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > polyray.args\n");
