@@ -334,6 +334,19 @@ void ExportFprintf(std::FILE* file, const char* format, ...) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
+int ExportSnprintf(char* out, size_t size, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatFinite(format, args);
+    va_end(args);
+    if (size > 0) {
+        const size_t n = text.size() < size - 1 ? text.size() : size - 1;
+        std::memcpy(out, text.data(), n);
+        out[n] = 0;
+    }
+    return static_cast<int>(text.size());
+}
+
 void ExportPut(std::FILE* file, const char* text, const char* tail) {
     Emit(file, text, std::strlen(text));
     if (tail && *tail) Emit(file, tail, std::strlen(tail));

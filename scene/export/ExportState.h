@@ -53,6 +53,8 @@ void ExportPrint(std::FILE* file, const char* format, ...) __attribute__((format
 // that is no finite number is written as 0 (and counted as FormatFixed
 // counts it): the raytracers read no "nan" or "inf".
 void ExportFprintf(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// std::snprintf's, with ExportFprintf's rule for numbers that are not finite.
+int ExportSnprintf(char* out, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // A continuation piece, plain: the text and its tail.
 void ExportPut(std::FILE* file, const char* text, const char* tail = "");
 

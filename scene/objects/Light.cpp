@@ -325,7 +325,7 @@ void AreaLight::InitWire() {
 namespace {
 
 void PointText(char* out, size_t size, const Vector& p) {
-    std::snprintf(out, size, "<%.3f, %.3f, %.3f>", p.x, p.y, p.z);
+    ExportSnprintf(out, size, "<%.3f, %.3f, %.3f>", p.x, p.y, p.z);
 }
 
 }  // namespace
@@ -337,7 +337,7 @@ Vector Light::WorldPoint(double x, double y, double z) const {
 }
 
 void Light::ColorText(char* out, size_t size) const {
-    std::snprintf(out, size, "<%.3f, %.3f, %.3f>", static_cast<double>(color[0]), static_cast<double>(color[1]),
+    ExportSnprintf(out, size, "<%.3f, %.3f, %.3f>", static_cast<double>(color[0]), static_cast<double>(color[1]),
                   static_cast<double>(color[2]));
 }
 

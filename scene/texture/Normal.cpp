@@ -135,7 +135,7 @@ bool Normal::WritePolyray(int i, const Normal&, std::FILE* file) const {
     if (kind == kSmooth) return true;
     char term[1024] = "P";
     if (!IsUnit(scale) && scale.x != 0 && scale.y != 0 && scale.z != 0) {
-        std::snprintf(term, sizeof term, "P ^ <%.6f, %.6f, %.6f>\n", 1 / scale.x, 1 / scale.y, 1 / scale.z);
+        ExportSnprintf(term, sizeof term, "P ^ <%.6f, %.6f, %.6f>\n", 1 / scale.x, 1 / scale.y, 1 / scale.z);
     }
     ExportFprintf(file, "%*cnormal N + %.4f * (dnoise(%s,<%.4f,%.4f,%d>) - <0.5, 0.5, 0.5>)\n", i, ' ', amount, term,
                  turbulence.GetLambda(), turbulence.GetOmega(), turbulence.GetOctaves());
@@ -206,15 +206,15 @@ bool BumpMapNormal::WritePolyray(int i, const Normal&, std::FILE* file) const {
     char a[dos::kMaxPath + 16];
     std::snprintf(a, sizeof a, "image(\"%s\"), ", ExportImageName(name));
     char b[48];
-    std::snprintf(b, sizeof b, ", %.5f", amount);
+    ExportSnprintf(b, sizeof b, ", %.5f", amount);
     switch (mapType) {
         case kPlanar: {
             // A zero scale component leaves its coordinate as it is, as the
             // relief writer does.
             char x[400] = "x";
             char y[400] = "y";
-            if (scale.x != 0) std::snprintf(x, sizeof x, "x*%.6f", 1 / scale.x);
-            if (scale.y != 0) std::snprintf(y, sizeof y, "y*%.6f", 1 / scale.y);
+            if (scale.x != 0) ExportSnprintf(x, sizeof x, "x*%.6f", 1 / scale.x);
+            if (scale.y != 0) ExportSnprintf(y, sizeof y, "y*%.6f", 1 / scale.y);
             ExportFprintf(file, "%*cnormal planar_bumpmap(%s <%s,0,%s>%s )\n", i, ' ', a, x, y, b);
             break;
         }

@@ -388,11 +388,11 @@ bool PatternPigment::WritePolyray(int i, const Pigment&, std::FILE* file) const 
     char suffix[128] = "";
     size_t used = 0;
     if (turbulence.GetFrequency() != 1.0f) {
-        int n = std::snprintf(suffix, sizeof suffix, "*%.4f", turbulence.GetFrequency());
+        int n = ExportSnprintf(suffix, sizeof suffix, "*%.4f", turbulence.GetFrequency());
         used = n > 0 && static_cast<size_t>(n) < sizeof suffix ? static_cast<size_t>(n) : std::strlen(suffix);
     }
     if (turbulence.GetPhase() != 0.0f) {
-        std::snprintf(suffix + used, sizeof suffix - used, "+%.4f", turbulence.GetPhase());
+        ExportSnprintf(suffix + used, sizeof suffix - used, "+%.4f", turbulence.GetPhase());
     }
 
     switch (kind) {
