@@ -197,40 +197,7 @@ TEST_F(ExportIdentifierTest, PolyrayTakesNoNameSpeltLikeAWordItsWritersEmit) {
     Add(new Cube(41), "define");
     UsePolyray();
     ASSERT_TRUE(Export());
-    std::set<std::string> missing;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Host("PLY"))) {
-        const std::string name = entry.path().filename().string();
-        if (name == "GO.BAT" || name == "POLYRAY.INI") continue;
-        std::string text = Out(name);
-        bool comment = false, quoted = false;
-        std::string word;
-        for (size_t i = 0; i <= text.size(); ++i) {
-            const char c = i < text.size() ? text[i] : '\n';
-            if (comment) {
-                comment = c != '\n';
-                continue;
-            }
-            if (quoted) {
-                quoted = c != '"';
-                continue;
-            }
-            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
-                word += c;
-                continue;
-            }
-            if (!word.empty() && std::islower(static_cast<unsigned char>(word[0])) && !IsPolyrayWord(word.c_str())) {
-                missing.insert(word);
-            }
-            word.clear();
-            if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') comment = true;
-            if (c == '"') quoted = true;
-        }
-    }
-    EXPECT_TRUE(missing.empty()) << [&] {
-        std::string list;
-        for (const std::string& w : missing) list += w + " ";
-        return list;
-    }();
+    EXPECT_EQ(UnreservedPolyrayWords(), "");
     const std::string scene = Out("SCENE.PI");
     EXPECT_NE(scene.find("// _light"), std::string::npos) << scene;
     EXPECT_NE(scene.find("// _define"), std::string::npos);

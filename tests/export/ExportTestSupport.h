@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "core/Matrix.h"
 #include "export/ExportScene.h"
 #include "platform/Dos.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/Camera.h"
 #include "scene/objects/Cone.h"
@@ -192,6 +196,47 @@ protected:
         const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
         std::filesystem::create_directories(screens);
         EXPECT_TRUE(pc::WritePixelsPng((screens / png).string().c_str(), pixels.data(), width, height));
+    }
+
+    // The lower-case words, outside comments and strings, of the files of
+    // the Polyray export that are not in Polyray's table, each with its
+    // file, blank-separated.
+    std::string UnreservedPolyrayWords() const {
+        std::set<std::string> missing;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Host("PLY"))) {
+            const std::string name = entry.path().filename().string();
+            if (name == "GO.BAT" || name == "POLYRAY.INI" || entry.path().extension() == ".tga") continue;
+            const std::string text = Out(name);
+            // A user's include made for POV-Ray.
+            if (text.find("#declare") != std::string::npos) continue;
+            bool comment = false, quoted = false;
+            std::string word;
+            for (size_t i = 0; i <= text.size(); ++i) {
+                const char c = i < text.size() ? text[i] : '\n';
+                if (comment) {
+                    comment = c != '\n';
+                    continue;
+                }
+                if (quoted) {
+                    quoted = c != '"';
+                    continue;
+                }
+                if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+                    word += c;
+                    continue;
+                }
+                if (!word.empty() && std::islower(static_cast<unsigned char>(word[0])) &&
+                    !IsPolyrayWord(word.c_str())) {
+                    missing.insert(word + "(" + name + ")");
+                }
+                word.clear();
+                if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') comment = true;
+                if (c == '"') quoted = true;
+            }
+        }
+        std::string list;
+        for (const std::string& w : missing) list += (list.empty() ? "" : " ") + w;
+        return list;
     }
 
     // Appends an object to the scene under a name.
