@@ -80,6 +80,42 @@ inline bool ReadTarga(const std::string& bytes, std::vector<uint32_t>* pixels, i
     return true;
 }
 
+// The texture kinds a scene can hold, as the export tells them apart.
+enum TextureKindCase { kSolidTexture, kPatternTexture, kLayeredTexture, kTiledTexture, kMaterialMapTexture };
+constexpr int kTextureKindCases = 5;
+inline const char* TextureKindName(int kind) {
+    static const char* const kNames[] = {"plain", "pattern", "layered", "tiled", "material map"};
+    return kNames[kind];
+}
+
+inline Texture* SolidTexture(const char* name, double r, double g, double b) {
+    Texture* t = scenetest::Plain(name);
+    static_cast<SolidPigment*>(t->GetPigment())->GetColor().SetRGB(Vector(r, g, b));
+    return t;
+}
+
+// A texture of the kind, named `name`, in shades of the colour; a material
+// map reads INDEX.TGA of the export directory (PaletteTarga).
+inline Texture* TextureOfKind(int kind, const std::string& name, double r, double g, double b) {
+    const std::string n1 = name + " 1", n2 = name + " 2";
+    switch (kind) {
+        case kPatternTexture: return scenetest::Plain(name.c_str(), Pigment::kChecker);
+        case kLayeredTexture:
+            return scenetest::Node(Texture::kLayered, name.c_str(),
+                                   {SolidTexture(n1.c_str(), r, g, b), scenetest::Plain(n2.c_str(), Pigment::kBozo)});
+        case kTiledTexture:
+            return scenetest::Tiled(name.c_str(), SolidTexture(n1.c_str(), r, g, b),
+                                    SolidTexture(n2.c_str(), r * 0.8, g * 0.8, b * 0.8));
+        case kMaterialMapTexture: {
+            Texture* t = scenetest::Node(Texture::kMaterialMap, name.c_str(),
+                                         {SolidTexture(n1.c_str(), r, g, b), SolidTexture(n2.c_str(), r, g, b)});
+            t->GetMaterialMapInfo()->SetFileName("INDEX.TGA");
+            return t;
+        }
+        default: return SolidTexture(name.c_str(), r, g, b);
+    }
+}
+
 class ExportTest : public uitest::WidgetTest {
 protected:
     void SetUp() override {
