@@ -308,7 +308,7 @@ bool UserDefined::ExportInclude(std::FILE* file) {
     const char* include = GetIncludeFile();
     if (!*include) {
         // Left in the scene file so that the raytracer stops at it.
-        ExportPrint(file, "Error: Name of include file for '%s' not known!\n", ExportIdentifier(this, GetName()));
+        ExportPrint(file, "Error: Name of include file for '%s' not known!\n", ExportIdentifier(this, GetName(), "_Ref"));
         return false;
     }
     if (!FindName(IncludedFiles, include, true)) {
@@ -320,7 +320,7 @@ bool UserDefined::ExportInclude(std::FILE* file) {
 
 void UserDefined::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
-    std::string id = ExportIdentifier(this, GetName());
+    std::string id = ExportIdentifier(this, GetName(), "_Ref");
     if (IsDeclared()) {
         ExportDeclaredUse(file, (id + "_Ref").c_str(), this);
     } else {
@@ -341,7 +341,7 @@ int UserDefined::ExportDeclaration(std::FILE* file) {
     if (ReferenceCount() == 0 || IsDeclared()) return 0;
     if (!IsPovray() && !IsPolyray()) return 0;
     if (!ExportInclude(file)) return 0;
-    std::string id = ExportIdentifier(this, GetName());
+    std::string id = ExportIdentifier(this, GetName(), "_Ref");
     ExportFprintf(file, IsPovray() ? "#declare %s_Ref = object {\n  %s" : "define %s_Ref\nobject {\n  %s", id.c_str(),
                  GetDeclaredName());
     ExportIndent += 2;

@@ -49,7 +49,7 @@ void TriMesh::ExportBody(std::FILE* file) {
         return;
     }
     if (IsPolyray() && !*GetRawFile()) return;
-    std::string id = ExportIdentifier(this, GetName());
+    std::string id = ExportIdentifier(this, GetName(), "_Raw");
     if (IsDeclared()) {
         ExportDeclaredUse(file, id.c_str(), this);
         SetDeclared();

@@ -172,7 +172,7 @@ void Sweep::ForEachSubPiece(bool closed, bool splitStraight, Visit&& visit) cons
 }
 
 void Sweep::ExportPolyrayGlyph(std::FILE* file, bool lathe, double top, double bottom) {
-    std::string id = ExportIdentifier(this, GetName());
+    std::string id = ExportIdentifier(this, GetName(), "_Raw");
     if (GetParent() || ForceDeclare) {
         ExportFprintf(file, "define %s\nobject {\n", id.c_str());
     } else {
@@ -207,7 +207,7 @@ void Sweep::ExportPolyrayGlyph(std::FILE* file, bool lathe, double top, double b
 void Sweep::ExportSweep(std::FILE* file, ExportKind exportKind) {
     if (GetCount() == 0 || (!IsPovray() && !IsPolyray())) return;
     StartUnion();
-    std::string id = ExportIdentifier(this, GetName());
+    std::string id = ExportIdentifier(this, GetName(), "_Raw");
     if (IsDeclared()) {
         ExportDeclaredUse(file, id.c_str(), this);
         SetDeclared();

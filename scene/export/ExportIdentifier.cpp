@@ -192,27 +192,33 @@ void ReserveExportIdentifier(const char* name) {
     if (Identifiers.active) Identifiers.reserved.insert(MakeIdentifier(name));
 }
 
-const char* ExportIdentifier(const void* owner, const char* name) {
+const char* ExportIdentifier(const void* owner, const char* name, const char* derived) {
     if (!Identifiers.active || !owner) return MakeIdentifier(name);
     auto found = Identifiers.given.find(owner);
     if (found != Identifiers.given.end()) return found->second.c_str();
+    const std::string tail = derived ? derived : "";
+    auto free = [&](const std::string& id, bool bare) {
+        if (Identifiers.taken.count(id)) return false;
+        if (!bare && Identifiers.reserved.count(id)) return false;
+        if (tail.empty()) return true;
+        return !Identifiers.taken.count(id + tail) && (bare || !Identifiers.reserved.count(id + tail));
+    };
     std::string bare = MakeIdentifier(name);
     std::string id = bare;
-    if (Identifiers.taken.count(id)) {
+    if (!free(id, true)) {
         unsigned& next = Identifiers.nextSuffix[bare];
         if (next < 2) next = 2;
         for (;; ++next) {
             std::string suffix = "_" + std::to_string(next);
             // The identifier's limit holds the suffix too.
-            std::string stem = bare.substr(0, bare.size() + suffix.size() > sizeof Identifier - 1
-                                                  ? sizeof Identifier - 1 - suffix.size()
-                                                  : bare.size());
-            id = stem + suffix;
-            if (!Identifiers.taken.count(id) && !Identifiers.reserved.count(id)) break;
+            const size_t room = sizeof Identifier - 1 - suffix.size();
+            id = bare.substr(0, bare.size() > room ? room : bare.size()) + suffix;
+            if (free(id, false)) break;
         }
         ++next;
     }
     Identifiers.taken.insert(id);
+    if (!tail.empty()) Identifiers.taken.insert(id + tail);
     return Identifiers.given.emplace(owner, id).first->second.c_str();
 }
 

@@ -19,7 +19,9 @@ bool IsPolyrayWord(const char* word);
 // The first owner asking for an identifier keeps it; a later one whose
 // identifier is taken gets the first free of "_2", "_3", ..., never a
 // reserved one. Outside an export, MakeIdentifier of the name.
-const char* ExportIdentifier(const void* owner, const char* name);
+// An owner that also declares its identifier with a suffix (a sweep's
+// "_Raw" triangles) names the suffix: both are then taken.
+const char* ExportIdentifier(const void* owner, const char* name, const char* derived = nullptr);
 // Starts the export's identifiers: none given, none reserved.
 void StartExportIdentifiers();
 // Keeps the name's identifier from being made by a suffix: every name of

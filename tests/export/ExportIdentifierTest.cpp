@@ -13,6 +13,7 @@
 
 #include "core/FixedFormat.h"
 #include "platform/Screenshot.h"
+#include "model/sweep/TransSweep.h"
 #include "scene/export/ExportIdentifier.h"
 #include "tests/export/ExportTestSupport.h"
 
@@ -120,6 +121,20 @@ TEST_F(ExportIdentifierTest, SuffixesAreFreeOfEveryNameOfTheScene) {
     EXPECT_NE(scene.find("  A_B\n"), std::string::npos) << scene;
     // Outside an export every name is its bare identifier.
     EXPECT_STREQ(ExportIdentifier(first, "A_B"), "A_B");
+}
+
+// A sweep declares its triangles as NAME_Raw: after the declaration of a
+// cube named "Prism Raw" the sweep takes "_2".
+TEST_F(ExportIdentifierTest, TheSuffixedIdentifierAnObjectDeclaresIsTakenToo) {
+    Add(new TransSweep(1), "Prism");
+    auto* cube = Add(new Cube(2), "Prism Raw");
+    Add(new ObjRef(cube), "Copy");
+    ASSERT_TRUE(Export());
+    const std::string scene = Out("SCENE.POV");
+    EXPECT_EQ(Count(scene, "#declare Prism_Raw = object {"), 1u) << scene;
+    EXPECT_NE(scene.find("object {\n  Prism_2_Raw\n"), std::string::npos) << scene;
+    EXPECT_NE(Out("scene.in1").find("#declare Prism_2_Raw = union {"), std::string::npos);
+    ExpectGoBatRenders("SCENE");
 }
 
 // A name holding a line feed (only a damaged file brings one) ends no
