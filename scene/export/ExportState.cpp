@@ -197,6 +197,48 @@ void PrintOwn(Piece& piece, const char* format, va_list args) {
     }
 }
 
+// Whether every floating-point argument the format takes is finite: the
+// arguments are walked as printf takes them, nothing is formatted.
+bool ArgumentsFinite(const char* format, va_list args) {
+    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p, '%')) {
+        ++p;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        auto number = [&]() {
+            if (*p == '*') {
+                ++p;
+                (void)va_arg(args, int);
+                return;
+            }
+            while (*p >= '0' && *p <= '9') ++p;
+        };
+        number();
+        if (*p == '.') {
+            ++p;
+            number();
+        }
+        std::string length;
+        while (*p && std::strchr("hlLzjt", *p)) length += *p++;
+        const char kind = *p ? *p++ : 0;
+        switch (kind) {
+            case 'd': case 'i': case 'c': case 'u': case 'x': case 'X': case 'o':
+                if (length == "l") (void)va_arg(args, long);
+                else if (length == "ll") (void)va_arg(args, long long);
+                else if (length == "z") (void)va_arg(args, size_t);
+                else (void)va_arg(args, int);
+                break;
+            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': {
+                const double value = length == "L" ? static_cast<double>(va_arg(args, long double))
+                                                   : va_arg(args, double);
+                if (!std::isfinite(value)) return false;
+                break;
+            }
+            case 's': case 'p': (void)va_arg(args, void*); break;
+            default: break;
+        }
+    }
+    return true;
+}
+
 // printf's text of the format, each conversion formatted alone, so that a
 // non-finite floating-point argument can be given as 0.
 std::string FormatFinite(const char* format, va_list args) {
@@ -231,18 +273,14 @@ std::string FormatFinite(const char* format, va_list args) {
         char piece[512];
         int n = 0;
         switch (kind) {
-            case 'd': case 'i': case 'c':
-                if (length == "l") n = std::snprintf(piece, sizeof piece, (spec + "ld").c_str(), va_arg(args, long));
-                else if (length == "ll") n = std::snprintf(piece, sizeof piece, (spec + "lld").c_str(), va_arg(args, long long));
-                else if (length == "z") n = std::snprintf(piece, sizeof piece, (spec + "zd").c_str(), va_arg(args, size_t));
+            case 'd': case 'i': case 'c': case 'u': case 'x': case 'X': case 'o': {
+                const std::string one = spec + length + kind;
+                if (length == "l") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(args, long));
+                else if (length == "ll") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(args, long long));
+                else if (length == "z") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(args, size_t));
                 else n = std::snprintf(piece, sizeof piece, (spec + kind).c_str(), va_arg(args, int));
                 break;
-            case 'u': case 'x': case 'X': case 'o':
-                if (length == "l") n = std::snprintf(piece, sizeof piece, (spec + "l" + kind).c_str(), va_arg(args, unsigned long));
-                else if (length == "ll") n = std::snprintf(piece, sizeof piece, (spec + "ll" + kind).c_str(), va_arg(args, unsigned long long));
-                else if (length == "z") n = std::snprintf(piece, sizeof piece, (spec + "z" + kind).c_str(), va_arg(args, size_t));
-                else n = std::snprintf(piece, sizeof piece, (spec + kind).c_str(), va_arg(args, unsigned));
-                break;
+            }
             case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': {
                 double value = length == "L" ? static_cast<double>(va_arg(args, long double)) : va_arg(args, double);
                 if (!std::isfinite(value)) {
@@ -254,16 +292,13 @@ std::string FormatFinite(const char* format, va_list args) {
             }
             case 's': {
                 const char* text = va_arg(args, const char*);
-                if (spec == "%") {
-                    out += text ? text : "(null)";
-                    continue;
-                }
-                std::string one = spec + "s";
-                int need = std::snprintf(nullptr, 0, one.c_str(), text ? text : "(null)");
+                if (!text) text = "(null)";
+                const std::string one = spec + "s";
+                const int need = std::snprintf(nullptr, 0, one.c_str(), text);
                 if (need > 0) {
-                    std::string big(static_cast<size_t>(need) + 1, '\0');
-                    std::snprintf(big.data(), big.size(), one.c_str(), text ? text : "(null)");
-                    out.append(big.data(), static_cast<size_t>(need));
+                    std::string whole(static_cast<size_t>(need) + 1, '\0');
+                    std::snprintf(whole.data(), whole.size(), one.c_str(), text);
+                    out.append(whole.data(), static_cast<size_t>(need));
                 }
                 continue;
             }
@@ -273,6 +308,24 @@ std::string FormatFinite(const char* format, va_list args) {
         }
         if (n > 0) out.append(piece, static_cast<size_t>(n) < sizeof piece ? static_cast<size_t>(n) : sizeof piece - 1);
     }
+    return out;
+}
+
+// The format's text: printf's own where every number is finite.
+std::string FormatChecked(const char* format, va_list args) {
+    va_list check;
+    va_copy(check, args);
+    const bool finite = ArgumentsFinite(format, check);
+    va_end(check);
+    if (!finite) return FormatFinite(format, args);
+    va_list again;
+    va_copy(again, args);
+    const int need = std::vsnprintf(nullptr, 0, format, again);
+    va_end(again);
+    if (need <= 0) return std::string();
+    std::string out(static_cast<size_t>(need) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<size_t>(need));
     return out;
 }
 
@@ -316,7 +369,7 @@ void ExportPrint(std::FILE* file, const char* format, ...) {
         va_end(args);
         return;
     }
-    std::string text = FormatFinite(format, args);
+    std::string text = FormatChecked(format, args);
     va_end(args);
     {
         Piece blanks(file);
@@ -328,16 +381,24 @@ void ExportPrint(std::FILE* file, const char* format, ...) {
 void ExportFprintf(std::FILE* file, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = FormatFinite(format, args);
-    va_end(args);
+    va_list check;
+    va_copy(check, args);
+    const bool finite = ArgumentsFinite(format, check);
+    va_end(check);
     if (file == Staged.file) FlushStaged();
-    std::fwrite(text.data(), 1, text.size(), file);
+    if (finite) {
+        std::vfprintf(file, format, args);
+    } else {
+        std::string text = FormatFinite(format, args);
+        std::fwrite(text.data(), 1, text.size(), file);
+    }
+    va_end(args);
 }
 
 int ExportSnprintf(char* out, size_t size, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = FormatFinite(format, args);
+    std::string text = FormatChecked(format, args);
     va_end(args);
     if (size > 0) {
         const size_t n = text.size() < size - 1 ? text.size() : size - 1;
