@@ -107,10 +107,24 @@ void MarkTexturesApart(Obj* object) {
     if (!object) return;
     if (object->GetKind() == kObjRef) {
         auto* ref = static_cast<ObjRef*>(object);
-        Obj* target = ref->GetTarget();
+        // The texture under the reference's: its target's, or through
+        // references without one, theirs.
         Texture* own = ExportedTexture(ref);
-        Texture* under = ExportedTexture(target);
-        if (own && under && (IsPatterned(own) || IsPatterned(under))) SetExportTextureApart(target);
+        Texture* under = nullptr;
+        int depth = 0;
+        for (Obj* o = ref->GetTarget(); o && !under && depth < 64; ++depth) {
+            under = ExportedTexture(o);
+            o = o->GetKind() == kObjRef ? static_cast<ObjRef*>(o)->GetTarget() : nullptr;
+        }
+        // Every declaration under the reference goes without its texture:
+        // a reference's declaration holds its target's.
+        if (own && under && (IsPatterned(own) || IsPatterned(under))) {
+            int guard = 0;
+            for (Obj* o = ref->GetTarget(); o && guard < 64; ++guard) {
+                SetExportTextureApart(o);
+                o = o->GetKind() == kObjRef ? static_cast<ObjRef*>(o)->GetTarget() : nullptr;
+            }
+        }
     }
     Group* group = object->AsGroup();
     if (!group) return;

@@ -2,6 +2,7 @@
 // shadow and transform) and the declaration of a referenced object.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/Strings.h"
 #include "scene/export/ExportIdentifier.h"
@@ -9,6 +10,7 @@
 #include "scene/export/ExportState.h"
 #include "scene/objects/Obj.h"
 #include "scene/objects/ObjKind.h"
+#include "scene/objects/ObjRef.h"
 #include "scene/objects/SymbolTable.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureSymbol.h"
@@ -122,14 +124,25 @@ void Obj::ExportTransforms(std::FILE* file) {
 }
 
 void Obj::ExportApartTexture(std::FILE* file) {
-    Texture* texture = textureRef ? textureRef->GetTexture() : nullptr;
-    if (!texture || GetTextureMode() == kTextureWorld) return;
+    // A reference without a texture of its own shows its target's, moved
+    // with the reference: the references between, nearest the texture first.
+    Obj* holder = this;
+    std::vector<Obj*> between;
+    while (holder && !ExportedTexture(holder) && holder->GetKind() == kObjRef && between.size() < 64) {
+        between.push_back(holder);
+        holder = static_cast<ObjRef*>(holder)->GetTarget();
+    }
+    Texture* texture = holder ? ExportedTexture(holder) : nullptr;
+    if (!texture) return;
     ExportPrint(file, "texture {\n");
     ExportIndent += 2;
     ExportPrint(file, "%s\n", ExportIdentifier(texture, texture->GetName()));
-    textureRef->ExportTransforms(file);
+    holder->textureRef->ExportTransforms(file);
     // A LOCAL texture was inside the object's own placement.
-    if (GetTextureMode() == kTextureLocal) WritePlacement(file, scale, rotate, translate);
+    if (holder->GetTextureMode() == kTextureLocal) {
+        WritePlacement(file, holder->scale, holder->rotate, holder->translate);
+    }
+    for (size_t i = between.size(); i-- > 0;) WritePlacement(file, between[i]->scale, between[i]->rotate, between[i]->translate);
     ExportIndent -= 2;
     ExportPrint(file, "}\n");
 }

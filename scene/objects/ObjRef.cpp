@@ -339,7 +339,10 @@ void ObjRef::ExportBody(std::FILE* file) {
             ExportPrint(file, "%s%s\n", other.c_str(), suffix);
             // A target declared without its texture: the reference gives
             // it that texture unless it has one of its own.
-            if (ExportTextureApart(t) && !ExportedTexture(this)) t->ExportApartTexture(file);
+            // A reference kept apart itself gets it at each of its uses.
+            if (ExportTextureApart(t) && !ExportedTexture(this) && !ExportTextureApart(this)) {
+                t->ExportApartTexture(file);
+            }
         } else {
             ExportPrint(file, *suffix ? "%s%s { // %s \n" : "%s%s { // %s\n", other.c_str(), suffix, CommentName(GetName()));
             ExportIndent += 2;

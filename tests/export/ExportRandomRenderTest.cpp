@@ -236,12 +236,14 @@ protected:
             Add(o, o->GetName());
             targets.push_back(o);
         }
-        for (int i = 0, n = Pick(4); i < n; ++i) {
+        // References, some of them of references.
+        for (int i = 0, n = Pick(5); i < n; ++i) {
             auto* ref = new ObjRef(targets[Pick(int(targets.size()))]);
             ref->SetTranslate(Vector(Finite(-2, 2), Real(-2, 2), Real(-1, 1)));
             if (Chance(0.4)) ref->SetRotate(Vector(Real(0, 90), Real(0, 90), Real(0, 90)));
             Dress(ref);
             Add(ref, Name().c_str());
+            targets.push_back(ref);
         }
         Light* lights[3] = {new Light(serial++), new SpotLight(serial++), new AreaLight(serial++)};
         for (int i = 0; i < 3; ++i) {

@@ -152,4 +152,47 @@ TEST_F(ExportReferenceTextureTest, ThePictureShowsEachReferencesOwnColour) {
     EXPECT_EQ(runs, ".b.r.r.g.");
 }
 
+// References of references: each shows the nearest texture along its chain,
+// its own first, and the file parses whatever the kinds.
+TEST_F(ExportReferenceTextureTest, AReferenceOfAReferenceShowsTheNearestTexture) {
+    Texture* blueTiles = TextureOfKind(exporttest::kTiledTexture, "Blue", 0.1, 0.2, 0.9);
+    Texture* red = TextureOfKind(exporttest::kSolidTexture, "Red", 0.9, 0.1, 0.1);
+    Texture* greenTiles = TextureOfKind(exporttest::kTiledTexture, "Green", 0.1, 0.9, 0.1);
+    for (Texture* t : {blueTiles, red, greenTiles}) SceneTextures.Append(t);
+    auto* ball = Add(new Sphere(1), "Ball");
+    ball->SetScale(Vector(0.7, 0.7, 0.7));
+    ball->SetTranslate(Vector(-4.2, 0, 0));
+    ball->SetTexture(blueTiles);
+    // Untextured: blue like the ball; then red over it, then green tiles
+    // over the red one.
+    auto* plain = Add(new ObjRef(ball), "Plain copy");
+    plain->SetTranslate(Vector(1.7, 0, 0));
+    auto* redCopy = Add(new ObjRef(plain), "Red copy");
+    redCopy->SetTranslate(Vector(1.7, 0, 0));
+    redCopy->SetTexture(red);
+    auto* greenCopy = Add(new ObjRef(redCopy), "Green copy");
+    greenCopy->SetTranslate(Vector(1.7, 0, 0));
+    greenCopy->SetTexture(greenTiles);
+    auto* last = Add(new ObjRef(greenCopy), "Last copy");
+    last->SetTranslate(Vector(1.7, 0, 0));
+    AddLightAndCamera(14);
+    ASSERT_TRUE(Export());
+    ExpectGoBatRenders("SCENE", "+w320 +h240");
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadTarga(Out("SCENE.tga"), &pixels, &width, &height));
+    const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
+    EXPECT_TRUE(pc::WritePixelsPng((screens / "export-reference-chain.png").string().c_str(), pixels.data(), width,
+                                   height));
+    std::string runs;
+    const int y = height / 2;
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = pixels[size_t(y) * width + x];
+        const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        const char c = r > g + b + 10 ? 'r' : g > r + b + 10 ? 'g' : b > r + g + 10 ? 'b' : '.';
+        if (runs.empty() || runs.back() != c) runs += c;
+    }
+    EXPECT_EQ(runs, ".b.b.r.g.g.");
+}
+
 }  // namespace
