@@ -82,7 +82,7 @@ void CopySection(std::FILE* out, const char* iniPath, const char* section) {
 void WriteDate(std::FILE* out) {
     dos::DateTime now = dos::Now();
     ExportFprintf(out, "//  Date : %02d/%02d/%d    (%02d.%02d.%d)\n//\n\n", now.month, now.day, now.year, now.day,
-                 now.month, now.year);
+                  now.month, now.year);
 }
 
 // Every name that may become an identifier of this export, reserved so
@@ -347,7 +347,7 @@ void SceneExport::WriteScene() {
     std::fputs(pov ? "//  Persistance of Vision Raytracer V2.2\n" : "//  Polyray Raytracer V1.8\n", out);
     std::fputs("//  World definition file.\n//\n", out);
     ExportFprintf(out, "//  Contains %d lights, %d textures and %d primitives.\n//\n", CountSceneLights(),
-                 CountSceneTextures(), CountScenePrimitives());
+                  CountSceneTextures(), CountScenePrimitives());
     std::fputs(pov ? "//  This file was generated for POV-Ray V2.2 by\n"
                    : "//  This file was generated for Polyray V1.8 by\n",
                out);

@@ -308,7 +308,8 @@ bool UserDefined::ExportInclude(std::FILE* file) {
     const char* include = GetIncludeFile();
     if (!*include) {
         // Left in the scene file so that the raytracer stops at it.
-        ExportPrint(file, "Error: Name of include file for '%s' not known!\n", ExportIdentifier(this, GetName(), "_Ref"));
+        ExportPrint(file, "Error: Name of include file for '%s' not known!\n",
+                    ExportIdentifier(this, GetName(), "_Ref"));
         return false;
     }
     if (!FindName(IncludedFiles, include, true)) {
@@ -343,7 +344,7 @@ int UserDefined::ExportDeclaration(std::FILE* file) {
     if (!ExportInclude(file)) return 0;
     std::string id = ExportIdentifier(this, GetName(), "_Ref");
     ExportFprintf(file, IsPovray() ? "#declare %s_Ref = object {\n  %s" : "define %s_Ref\nobject {\n  %s", id.c_str(),
-                 GetDeclaredName());
+                  GetDeclaredName());
     ExportIndent += 2;
     ExportTransforms(file);
     ExportIndent -= 2;

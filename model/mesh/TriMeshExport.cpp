@@ -73,7 +73,7 @@ void TriMesh::ExportBody(std::FILE* file) {
             ExportFailed = 1;
         } else {
             ExportFprintf(include, "//\n// Include file for POV-Ray 2.2 Scene %s\n// Contains '%s'  (%ld triangles)\n\n",
-                         GetFileName(ExportScenePath), id.c_str(), static_cast<long>(GetTriangleCount()));
+                          GetFileName(ExportScenePath), id.c_str(), static_cast<long>(GetTriangleCount()));
             ExportFprintf(include, "#declare %s_Raw = union {\n", id.c_str());
             WriteTriangles(include);
             std::fputs("}\n\n", include);
@@ -121,7 +121,7 @@ bool TriMesh::SaveUdoFile(const char* udoPath, const char* includePath) {
     std::string includeName = LowerFileName(GetFileName(includePath));
     std::string id = MakeIdentifier(GetName());
     ExportFprintf(udo, ";\n; The name of the include file containing this object.\nIncludeFile '%s'\n\n",
-                 includeName.c_str());
+                  includeName.c_str());
     ExportFprintf(udo, ";\n; The name of the object.\nName '%s'\n\n", id.c_str());
 
     // Every vertex the edges use, in the order of first use; positions by
@@ -185,7 +185,7 @@ bool TriMesh::SaveUdoFile(const char* udoPath, const char* includePath) {
     if (!include) return false;
     StatusOpen(GetTriangleCount() / 4, "Writing Include file ....");
     ExportFprintf(include, "//\n// Include file of Raw object.\n// Contains '%s'  (%ld triangles)\n\n", id.c_str(),
-                 static_cast<long>(GetTriangleCount()));
+                  static_cast<long>(GetTriangleCount()));
     ExportFprintf(include, "#declare %s = union {\n", id.c_str());
     // A declaration for POV-Ray, whatever the export's target.
     uint16_t target = ExportTarget;

@@ -250,7 +250,7 @@ void Sweep::ExportSweep(std::FILE* file, ExportKind exportKind) {
     } else {
         if (IsPolyray()) {
             ExportFprintf(include, "//\n// Include file for Polyray 1.8 Scene %s\n// Contains '%s'\n\n", SceneName(),
-                         id.c_str());
+                          id.c_str());
             ExportFprintf(include, "define %s_Raw\nobject {\n", id.c_str());
         } else {
             static const char* const kHeads[] = {

@@ -164,10 +164,13 @@ bool IsPolyrayWord(const char* word) {
 const char* MakeIdentifier(const char* name) {
     char text[sizeof Identifier];
     size_t n = 0;
-    for (; name && name[n] && n < sizeof text - 1; ++n) text[n] = kIdentifierChars.map[static_cast<unsigned char>(name[n])];
+    for (; name && name[n] && n < sizeof text - 1; ++n) {
+        text[n] = kIdentifierChars.map[static_cast<unsigned char>(name[n])];
+    }
     text[n] = 0;
     // Raytracer identifiers start with a letter or '_' and are no keyword.
-    bool prefix = n == 0 || (text[0] >= '0' && text[0] <= '9') || (IsPolyray() ? IsPolyrayWord(text) : IsPovrayWord(text));
+    const bool keyword = IsPolyray() ? IsPolyrayWord(text) : IsPovrayWord(text);
+    bool prefix = n == 0 || (text[0] >= '0' && text[0] <= '9') || keyword;
     if (prefix && n == sizeof text - 1) text[--n] = 0;
     size_t start = prefix ? 1 : 0;
     Identifier[0] = '_';
@@ -197,7 +200,7 @@ const char* ExportIdentifier(const void* owner, const char* name, const char* de
     auto found = Identifiers.given.find(owner);
     if (found != Identifiers.given.end()) return found->second.c_str();
     const std::string tail = derived ? derived : "";
-    auto free = [&](const std::string& id, bool bare) {
+    auto usable = [&](const std::string& id, bool bare) {
         if (Identifiers.taken.count(id)) return false;
         if (!bare && Identifiers.reserved.count(id)) return false;
         if (tail.empty()) return true;
@@ -205,7 +208,7 @@ const char* ExportIdentifier(const void* owner, const char* name, const char* de
     };
     std::string bare = MakeIdentifier(name);
     std::string id = bare;
-    if (!free(id, true)) {
+    if (!usable(id, true)) {
         unsigned& next = Identifiers.nextSuffix[bare];
         if (next < 2) next = 2;
         for (;; ++next) {
@@ -213,7 +216,7 @@ const char* ExportIdentifier(const void* owner, const char* name, const char* de
             // The identifier's limit holds the suffix too.
             const size_t room = sizeof Identifier - 1 - suffix.size();
             id = bare.substr(0, bare.size() > room ? room : bare.size()) + suffix;
-            if (free(id, false)) break;
+            if (usable(id, false)) break;
         }
         ++next;
     }

@@ -509,7 +509,7 @@ void Camera::ExportBody(std::FILE* file) {
         ExportFprintf(file, "  location  <%.3f, %.3f, %.3f>", l.x, l.y, l.z);
         if (positionLink) ExportFprintf(file, " // Attached to %s", CommentName(positionLink->GetName()).c_str());
         ExportFprintf(file, "\n  direction <0.0,     0.0,  %.4f>\n",
-                     0.666666 / std::tan(lensAngle * 3.141592654 / 180 * 0.5));
+                      0.666666 / std::tan(lensAngle * 3.141592654 / 180 * 0.5));
         ExportFprintf(file, "  sky       <0.0,     0.0,  1.0>  // Use right handed-system!\n");
         ExportFprintf(file, "  up        <0.0,     0.0,  1.0>  // Where Z is up\n");
         ExportFprintf(file, "  right     <1.3333,  0.0,  0.0>\n");

@@ -338,7 +338,7 @@ Vector Light::WorldPoint(double x, double y, double z) const {
 
 void Light::ColorText(char* out, size_t size) const {
     ExportSnprintf(out, size, "<%.3f, %.3f, %.3f>", static_cast<double>(color[0]), static_cast<double>(color[1]),
-                  static_cast<double>(color[2]));
+                   static_cast<double>(color[2]));
 }
 
 void Light::ExportLight(std::FILE* file) {

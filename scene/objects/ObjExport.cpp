@@ -142,7 +142,9 @@ void Obj::ExportApartTexture(std::FILE* file) {
     if (holder->GetTextureMode() == kTextureLocal) {
         WritePlacement(file, holder->scale, holder->rotate, holder->translate);
     }
-    for (size_t i = between.size(); i-- > 0;) WritePlacement(file, between[i]->scale, between[i]->rotate, between[i]->translate);
+    for (size_t i = between.size(); i-- > 0;) {
+        WritePlacement(file, between[i]->scale, between[i]->rotate, between[i]->translate);
+    }
     ExportIndent -= 2;
     ExportPrint(file, "}\n");
 }

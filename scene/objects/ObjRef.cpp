@@ -344,7 +344,8 @@ void ObjRef::ExportBody(std::FILE* file) {
                 t->ExportApartTexture(file);
             }
         } else {
-            ExportPrint(file, *suffix ? "%s%s { // %s \n" : "%s%s { // %s\n", other.c_str(), suffix, CommentName(GetName()));
+            ExportPrint(file, *suffix ? "%s%s { // %s \n" : "%s%s { // %s\n", other.c_str(), suffix,
+                        CommentName(GetName()));
             ExportIndent += 2;
         }
         ExportTransforms(file);

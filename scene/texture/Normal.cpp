@@ -138,7 +138,7 @@ bool Normal::WritePolyray(int i, const Normal&, std::FILE* file) const {
         ExportSnprintf(term, sizeof term, "P ^ <%.6f, %.6f, %.6f>\n", 1 / scale.x, 1 / scale.y, 1 / scale.z);
     }
     ExportFprintf(file, "%*cnormal N + %.4f * (dnoise(%s,<%.4f,%.4f,%d>) - <0.5, 0.5, 0.5>)\n", i, ' ', amount, term,
-                 turbulence.GetLambda(), turbulence.GetOmega(), turbulence.GetOctaves());
+                  turbulence.GetLambda(), turbulence.GetOmega(), turbulence.GetOctaves());
     return true;
 }
 
@@ -224,7 +224,7 @@ bool BumpMapNormal::WritePolyray(int i, const Normal&, std::FILE* file) const {
             break;
         case kToroidal:
             ExportFprintf(file, "%*cnormal cylindrical_bumpmap(%s <-x,z,-y>%s )  // Toroidal projection not supported.\n",
-                         i, ' ', a, b);
+                          i, ' ', a, b);
             break;
         default: break;
     }

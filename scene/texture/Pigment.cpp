@@ -423,7 +423,7 @@ bool PatternPigment::WritePolyray(int i, const Pigment&, std::FILE* file) const 
             p *= turbulence.GetOmega();
         }
         ExportFprintf(file, "%*cposition P + %.6f * dnoise(P,<%.4f,%.4f,%d>)\n", i, ' ', t * sum,
-                     turbulence.GetLambda(), turbulence.GetOmega(), turbulence.GetOctaves());
+                      turbulence.GetLambda(), turbulence.GetOmega(), turbulence.GetOctaves());
     }
     return true;
 }

@@ -483,7 +483,7 @@ bool Texture::WritePOV(int i, std::FILE* file) const {
             ExportFprintf(file, "\"%s\"\n", ExportImageName(info.GetFileName()));
             if (info.GetOnce()) ExportFprintf(file, "%*conce\n", i + 4, ' ');
             ExportFprintf(file, "%*cmap_type %d  // %s\n", i + 4, ' ', static_cast<int>(info.GetMapType()),
-                         MaterialMapTypeName(info.GetMapType()));
+                          MaterialMapTypeName(info.GetMapType()));
             ExportFprintf(file, "\n%*c// Textures for each color index follow\n", i + 4, ' ');
             if (!firstChild) {
                 ExportFprintf(file, "%*c// Texture for Index %3d\n", i + 4, ' ', 0);
@@ -523,7 +523,7 @@ bool Texture::WritePolyray(int i, std::FILE* file) const {
     bool top = owner == nullptr;
     if (top) {
         ExportFprintf(file, kind == kLayered ? "define %s\ntexture {\n  layered\n" : "define %s\ntexture {\n",
-                     ExportIdentifier(this, GetName()));
+                      ExportIdentifier(this, GetName()));
     } else if (kind == kLayered) {
         ExportFprintf(file, "texture { // %s\n  layered\n", MakeIdentifier(GetName()));
     } else {
@@ -557,7 +557,7 @@ bool Texture::WritePolyray(int i, std::FILE* file) const {
         case kMaterialMap: {
             const char* image = materialMap ? materialMap->GetFileName() : nullptr;
             ExportFprintf(file, "%*cindexed\n%*cindexed_map(image(\"%s\"), <x, 0, y>, 1),\n", i + 2, ' ', i + 4, ' ',
-                         ExportImageName(image));
+                          ExportImageName(image));
             ExportFprintf(file, "\n%*c// Textures for each color index follow\n", i + 4, ' ');
             ExportFprintf(file, "\n%*ctexture_map(\n", i + 4, ' ');
             auto entries = [&](const Texture* first) {

@@ -324,11 +324,11 @@ bool TextureBody::WritePolyray(int i, std::FILE* file) const {
             const auto* hexagon = static_cast<const HexagonPigment*>(pigment);
             const Color* colors[3] = {&hexagon->GetColor1(), &hexagon->GetColor2(), &hexagon->GetColor3()};
             ExportFprintf(file, "%*chexagon\n%*ctexture {\n%*c%s{\n%*ccolor ", i, ' ', i + 2, ' ', i + 4, ' ', surface,
-                         i + 6, ' ');
+                          i + 6, ' ');
             for (int k = 0; k < 3; ++k) {
                 if (k > 0) {
                     ExportFprintf(file, "%*c}\n%*c},\n%*ctexture {\n%*c%s {\n%*ccolor ", i + 4, ' ', i + 2, ' ', i + 2,
-                                 ' ', i + 4, ' ', surface, i + 6, ' ');
+                                  ' ', i + 4, ' ', surface, i + 6, ' ');
                 }
                 WritePolyrayColor(file, *colors[k]);
                 std::fputs("\n", file);
@@ -368,7 +368,7 @@ bool TextureBody::WritePolyray(int i, std::FILE* file) const {
                     break;
                 case ImageMapPigment::kToroidal:
                     ExportFprintf(file, "cylindrical_imagemap(%s <-x,z,-y>%s )  // Toroidal projection not supported.\n",
-                                 a, b);
+                                  a, b);
                     break;
                 default: break;
             }
