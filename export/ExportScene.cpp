@@ -454,7 +454,7 @@ bool SceneExport::Run() {
     EndExportIdentifiers();
     ClearExportTextureApart();
     if (NonFiniteFormatCount != nonFiniteBefore) {
-        WriteLog("EXPORT: %u values that are no finite numbers written as 0.",
+        WriteLog("EXPORT: %u values that are not finite numbers written as 0.",
                  static_cast<unsigned>(NonFiniteFormatCount - nonFiniteBefore));
     }
     ClearIncludedFiles();

@@ -197,7 +197,7 @@ TEST_F(ExportIdentifierTest, NumbersThatAreNotFiniteAreWrittenAsZeroAndLoggedOnc
         }
     }
     const std::string log = dir.Read("ZOBRA.ERR");
-    EXPECT_EQ(Count(log, "no finite numbers written as 0"), 2u) << log;
+    EXPECT_EQ(Count(log, "not finite numbers written as 0"), 2u) << log;
     ExportTarget = kExportPovray;
     ASSERT_TRUE(Export());
     ExpectGoBatRenders("SCENE");
