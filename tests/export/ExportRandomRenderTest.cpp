@@ -233,6 +233,13 @@ protected:
             o->SetName(Name().c_str());
             Place(o);
             Dress(o);
+            if (Chance(0.15)) {
+                auto* bound = new BoundingBox(serial++);
+                bound->SetName(Name().c_str());
+                bound->SetScale(Vector(2, 2, 2));
+                bound->SetParent(o);
+                o->SetBound(bound);
+            }
             Add(o, o->GetName());
             targets.push_back(o);
         }
