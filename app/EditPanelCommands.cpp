@@ -493,7 +493,7 @@ void RunCameraCommand(PanelPress& press) {
         std::snprintf(buffer, sizeof buffer, "%.2f", camera.GetAngle());
         if (!InputBoxAt(buffer, press.mouse, 9, "APERTURE")) return;
         const double v = std::strtod(buffer, nullptr);
-        if (v == 0 || v == camera.GetAngle()) return;
+        if (v == 0 || v == camera.GetAngle() || !std::isfinite(v)) return;
         camera.SetAngle(v);
         double sx, sy, sz;
         camera.GetScale(sx, sy, sz);

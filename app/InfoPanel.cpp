@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -152,7 +153,10 @@ void EnterTransformValue(MMControl& control, Button* button, BaseObj* object, bo
         if (!field) break;
         const int32_t exit = EditField(control, field->GetRect(), text, sizeof text);
         if (exit == LineEditor::kCancelled) break;
-        Apply(t, id, std::strtod(text, nullptr), uniform);
+        // "nan" and "1e999" scan as numbers; they would make the object
+        // vanish and reach the scene file: the value stays as it was.
+        const double value = std::strtod(text, nullptr);
+        if (std::isfinite(value)) Apply(t, id, value, uniform);
         int32_t next = id;
         if (exit == LineEditor::kTab) ++next;
         if (exit == LineEditor::kShiftTab) --next;

@@ -206,7 +206,8 @@ void BuildMainMenu(MMControl& control);
 // Null: HomeDir's ZOBRA.INI. False when the file or the section is missing
 // or a number in it is unreadable.
 bool ReadOptions(MMControl& control, const char* iniPath = nullptr);
-// Always true; nothing is written when the file cannot be loaded.
+// Nothing is written when the file cannot be loaded (true). False, logged,
+// when the file could not be written: the old one stays.
 bool WriteOptions(MMControl& control, const char* iniPath = nullptr);
 
 // ---- Selection and info panel ----

@@ -223,6 +223,5 @@ bool WriteOptions(MMControl& control, const char* iniPath) {
         };
         for (const auto& v : values) ini.Set(v[0].c_str(), v[1].c_str(), kSection);
     }
-    ini.Save();
-    return true;
+    return ini.SaveOrLog();
 }

@@ -113,6 +113,12 @@ void LoadFonts() {
     SymbolFont = ScreenCanvas->LoadFont(path);
     SystemFont = ScreenCanvas->LoadFont(SystemFontPath);
     ScreenCanvas->SelectFont(SystemFont);
+    // Without any font the screen shows no text and no line editor works.
+    if (!ScreenCanvas->GetFont()) {
+        ScreenCanvas->CloseGraphics();
+        dos::Printf("Cannot load font %s.\n", SystemFontPath);
+        FatalExit(kExitUnusable);
+    }
 }
 
 // The predefined textures come as the texture list of a scene file.
@@ -324,7 +330,8 @@ void Shutdown() {
         }
     }
     if (MainControl) {
-        WriteOptions(*MainControl, IniFilePath);
+        // The text screen is back: the only word a read-only home can give.
+        if (!WriteOptions(*MainControl, IniFilePath)) dos::Printf("INI: Cannot write '%s'\n", IniFilePath);
         delete MainControl;
         MainControl = nullptr;
     }

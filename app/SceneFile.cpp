@@ -21,6 +21,7 @@
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureSymbol.h"
 #include "ui/graphics/Canvas.h"
+#include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Button.h"
 #include "ui/interaction/ConfigGlobals.h"
 #include "ui/interaction/Cursor.h"
@@ -105,6 +106,8 @@ NameAnswer AskForFreeName(Obj* object) {
         const int32_t cy = ScreenCanvas ? ScreenCanvas->GetHeight() / 2 : 240;
         auto* editor = new (std::nothrow) LineEditor(cx, cy, kMergeNameLength);
         if (!editor) return NameAnswer::kNoEditor;
+        editor->SetColors(DialogLightColor, DialogPressedColor, DialogFaceColor, DialogDarkColor, DialogTextColor,
+                          DialogBackColor);
         char prompt[64];
         std::snprintf(prompt, sizeof prompt, "%s EXISTS. NEW NAME : ", name);
         editor->SetLabel(prompt);

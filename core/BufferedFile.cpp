@@ -47,9 +47,13 @@ bool BufferedFile::FreeBuffer() {
 }
 
 bool BufferedFile::OpenStream(const char* path, bool write, bool append, bool binary,
-                              bool* streamBinary) {
+                              bool* streamBinary, bool exclusive) {
     if (buffering) binary = true;
-    char mode[3] = {append ? 'a' : write ? 'w' : 'r', binary ? 'b' : '\0', '\0'};
+    char mode[4] = {};
+    size_t n = 0;
+    mode[n++] = append ? 'a' : write ? 'w' : 'r';
+    if (binary) mode[n++] = 'b';
+    if (exclusive && write) mode[n++] = 'x';
     stream = dos::Fopen(path, mode);
     if (!stream) return false;
     // The transfer buffer is the only one: a full block goes to the file at once.
@@ -115,6 +119,12 @@ bool BufferedFile::FlushBuffer() {
         position = 0;
     }
     return std::fflush(stream) == 0 && ok;
+}
+
+bool BufferedFile::CommitStream() {
+    if (!stream || !streamWrites) return true;
+    bool ok = FlushBuffer();
+    return dos::Commit(stream) && ok;
 }
 
 bool BufferedFile::CloseStream() {

@@ -26,8 +26,9 @@ public:
 
 protected:
     // A text mode is opened as binary while buffering is on; the answer tells
-    // whether the stream is binary.
-    bool OpenStream(const char* path, bool write, bool append, bool binary, bool* streamBinary);
+    // whether the stream is binary. An exclusive open fails on a file that exists.
+    bool OpenStream(const char* path, bool write, bool append, bool binary, bool* streamBinary,
+                    bool exclusive = false);
     // The number of bytes moved. Most transfers are a value of a few bytes
     // wholly inside the block in hand, and take no call.
     size_t StreamRead(void* bytes, size_t n) {
@@ -51,6 +52,8 @@ protected:
     bool FlushBuffer();
     // Flushes and closes; false when either failed.
     bool CloseStream();
+    // Flushes and commits the written bytes to the disk.
+    bool CommitStream();
     bool StreamOpen() const { return stream != nullptr; }
 
 private:

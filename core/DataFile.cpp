@@ -41,6 +41,43 @@ std::string BackupName(const std::string& path) {
     return path + ".BAK";
 }
 
+// The directory part of a path with its separator: "C:\A\B.MDL" gives "C:\A\".
+std::string DirectoryPart(const std::string& path) {
+    size_t i = path.size();
+    while (i > 0 && !IsSeparator(path[i - 1])) --i;
+    return path.substr(0, i);
+}
+
+enum class Entry { kNone, kFile, kReadOnlyFile, kOther };
+
+// A directory, a device, a pipe or a socket is kOther.
+Entry EntryKind(const char* path) {
+    dos::FindData found;
+    if (!dos::FindFirst(path, dos::kAttrHidden | dos::kAttrSystem | dos::kAttrDirectory, &found)) {
+        return Entry::kNone;
+    }
+    if (found.attrib & (dos::kAttrSystem | dos::kAttrDirectory)) return Entry::kOther;
+    return (found.attrib & dos::kAttrReadOnly) ? Entry::kReadOnlyFile : Entry::kFile;
+}
+
+// Leftovers of an end in mid-write may hold the first names.
+constexpr uint32_t kScratchNames = 1000;
+
+std::string ScratchPath(const std::string& directory, uint32_t n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "ZBR%05u.$$$", static_cast<unsigned>(n));
+    return directory + name;
+}
+
+// A scratch name in the directory that nothing holds now; empty when none is left.
+std::string FreeScratchPath(const std::string& directory) {
+    for (uint32_t n = 0; n < kScratchNames; ++n) {
+        std::string candidate = ScratchPath(directory, n);
+        if (EntryKind(candidate.c_str()) == Entry::kNone) return candidate;
+    }
+    return std::string();
+}
+
 // Word number n (1-based) of text, split at blanks; false when there are fewer.
 bool FindWord(const char* text, int32_t n, char* word, size_t size) {
     // Only the first 254 characters of a line are split.
@@ -100,6 +137,7 @@ DataFile::DataFile() = default;
 
 DataFile::~DataFile() {
     if (flags) CloseStream();
+    DropScratch();
 }
 
 const char* DataFile::ErrorText(uint8_t code) {
@@ -125,6 +163,7 @@ bool DataFile::Open(const char* newPath, uint8_t newFlags) {
         error = kCannotOpen;
         return false;
     }
+    bool replace = false;
     if (write) {
         bool exists = Exists(newPath);
         if ((newFlags & kMustExist) && !exists) {
@@ -136,19 +175,26 @@ bool DataFile::Open(const char* newPath, uint8_t newFlags) {
                 error = kFileExists;
                 return false;
             }
-        } else if (exists && !append) {
-            std::string backup = BackupName(newPath);
-            // Writing a file of the backup name itself keeps no second copy.
-            if (!EqualIgnoreCase(backup.c_str(), newPath)) {
-                dos::Remove(backup.c_str());
-                if (!dos::Rename(newPath, backup.c_str())) {
-                    error = kCannotRename;
-                    return false;
-                }
-            }
+        } else if (!append) {
+            // A device keeps no old content to lose: it is written as it is.
+            replace = EntryKind(newPath) != Entry::kOther;
         }
     }
-    if (!OpenStream(newPath, write, append, newFlags & kBinary, &streamBinary)) {
+    if (replace) {
+        const std::string directory = DirectoryPart(newPath);
+        for (uint32_t n = 0; n < kScratchNames && scratch.empty(); ++n) {
+            std::string candidate = ScratchPath(directory, n);
+            if (OpenStream(candidate.c_str(), true, false, newFlags & kBinary, &streamBinary, true)) {
+                scratch = candidate;
+            } else if (EntryKind(candidate.c_str()) == Entry::kNone) {
+                break;  // the directory takes no new file
+            }
+        }
+        if (scratch.empty()) {
+            error = kCannotOpen;
+            return false;
+        }
+    } else if (!OpenStream(newPath, write, append, newFlags & kBinary, &streamBinary)) {
         error = kCannotOpen;
         return false;
     }
@@ -188,13 +234,73 @@ bool DataFile::Close() {
     }
     // A short final flush is a failed close: a truncated file is never
     // reported as saved.
-    bool ok = CloseStream();
+    bool ok = scratch.empty() || CommitStream();
+    ok = CloseStream() && ok;
     flags = 0;
     if (!ok) {
+        DropScratch();
         error = kCannotClose;
         return false;
     }
+    if (scratch.empty()) return true;
+    // A write that failed on the way replaces nothing.
+    if (error) {
+        DropScratch();
+        return false;
+    }
+    if (!Replace()) {
+        DropScratch();
+        error = kCannotRename;
+        return false;
+    }
+    scratch.clear();
     return true;
+}
+
+// A step that fails undoes the ones before it; at every moment the old file
+// lies complete under its name or under the .BAK name.
+bool DataFile::Replace() {
+    const char* target = path.c_str();
+    const Entry old = EntryKind(target);
+    if (old == Entry::kNone) return dos::Rename(scratch.c_str(), target);
+    if (old == Entry::kOther) return false;
+    const std::string directory = DirectoryPart(path);
+    const std::string backup = BackupName(path);
+    std::string aside;
+    if (EqualIgnoreCase(backup.c_str(), target)) {
+        // A file of the backup name itself keeps no second copy.
+        aside = FreeScratchPath(directory);
+        if (aside.empty() || !dos::Rename(target, aside.c_str())) return false;
+        if (!dos::Rename(scratch.c_str(), target)) {
+            dos::Rename(aside.c_str(), target);
+            return false;
+        }
+        dos::Remove(aside.c_str());
+        return true;
+    }
+    const Entry bak = EntryKind(backup.c_str());
+    if (bak == Entry::kOther || bak == Entry::kReadOnlyFile) return false;
+    if (bak == Entry::kFile) {
+        aside = FreeScratchPath(directory);
+        if (aside.empty() || !dos::Rename(backup.c_str(), aside.c_str())) return false;
+    }
+    if (!dos::Rename(target, backup.c_str())) {
+        if (!aside.empty()) dos::Rename(aside.c_str(), backup.c_str());
+        return false;
+    }
+    if (!dos::Rename(scratch.c_str(), target)) {
+        dos::Rename(backup.c_str(), target);
+        if (!aside.empty()) dos::Rename(aside.c_str(), backup.c_str());
+        return false;
+    }
+    if (!aside.empty()) dos::Remove(aside.c_str());
+    return true;
+}
+
+void DataFile::DropScratch() {
+    if (scratch.empty()) return;
+    dos::Remove(scratch.c_str());
+    scratch.clear();
 }
 
 bool DataFile::Flush() {

@@ -50,6 +50,13 @@ public:
     DataFile();
     ~DataFile() override;
 
+    // Writing over a file goes to a new file of the program's own in the same
+    // directory (ZBRnnnnn.$$$, opened only if it does not exist); only a close
+    // after every byte was written and committed makes the old file the .BAK
+    // and the new one take its name. A write that fails, or a file given up
+    // open, leaves both as they were. Appending, kMustNotExist and a device
+    // write in place.
+
     bool Open(const char* path, uint8_t flags);
     void SetName(const char* path);
     bool Reopen(uint8_t flags);
@@ -133,6 +140,10 @@ private:
     bool CanWrite();
     bool CanReadText();
     bool IsText() const { return (flags & kBinary) == 0; }
+    // The scratch file takes the written file's place, the old file becomes
+    // the .BAK: false (nothing changed) when a step fails.
+    bool Replace();
+    void DropScratch();
     bool PutBytes(const void* bytes, size_t n);
     bool GetBytes(void* bytes, size_t n);
     bool PutText(const char* text);
@@ -143,6 +154,7 @@ private:
     void ResetText();
 
     std::string path;
+    std::string scratch;  // while writing over `path`
     uint8_t flags = 0;
     uint8_t error = 0;
     uint8_t version = 0;

@@ -66,8 +66,14 @@ char* PutDigits(char* end, uint64_t n, int minimum) {
 
 }  // namespace
 
+uint32_t NonFiniteFormatCount = 0;
+
 size_t FormatFixed(char* out, size_t size, double value, int precision, int width) {
     if (size == 0) return 0;
+    if (!std::isfinite(value)) {
+        ++NonFiniteFormatCount;
+        value = 0;
+    }
     if (precision < 0) precision = 6;
     double magnitude = std::fabs(value);
     if (precision > kMaxFastPrecision || !(magnitude < kMaxFastValue)) {

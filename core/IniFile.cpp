@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/DataFile.h"
+#include "core/Log.h"
 #include "platform/Dos.h"
 
 namespace {
@@ -104,6 +105,13 @@ bool IniFile::Save(const char* path) {
     }
     bool written = !file.HasError();
     return file.Close() && written;
+}
+
+bool IniFile::SaveOrLog() {
+    if (Save()) return true;
+    const char* path = fileName.GetText();
+    WriteLog("INI: Cannot write '%s'", path ? path : "");
+    return false;
 }
 
 bool IniFile::FindSection(const char* name) {

@@ -39,6 +39,8 @@ public:
     bool Load();
     // Null writes to the file's own path.
     bool Save(const char* path = nullptr);
+    // Save to the own file name; a failure is logged ("INI: Cannot write").
+    bool SaveOrLog();
     bool FindSection(const char* name);
     bool NextKey(char* key, size_t keySize, char* value, size_t valueSize);
     template <size_t K, size_t V>

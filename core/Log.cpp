@@ -148,7 +148,7 @@ void FatalExit(ExitCode code, const char* format, ...) {
         va_end(args);
     }
     if (g_fatalTrap) g_fatalTrap(code);
-    std::exit(code);
+    pc::ExitProgram(code);
 }
 
 void Abort(int, const char* reason) {

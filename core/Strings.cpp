@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -249,7 +250,10 @@ bool ParseDouble(const char* text, double& out) {
         bool sign = (c == '+' || c == '-') && i == 0;
         if (!sign && c != '.' && (c < '0' || c > '9')) return false;
     }
-    out = std::strtod(work.c_str(), nullptr);
+    // A text of very many digits overflows: no number the program can use.
+    const double value = std::strtod(work.c_str(), nullptr);
+    if (!std::isfinite(value)) return false;
+    out = value;
     return true;
 }
 

@@ -6,15 +6,21 @@
 
 #include "core/BatchWord.h"
 #include "core/DataFile.h"
+#include "core/FixedFormat.h"
 #include "core/Log.h"
 #include "core/Matrix.h"
 #include "core/NameList.h"
 #include "core/Strings.h"
 #include "core/TextCopy.h"
+#include "model/group/Group.h"
+#include "model/group/GroupMember.h"
 #include "platform/Dos.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/Camera.h"
 #include "scene/objects/Obj.h"
+#include "scene/objects/ObjKind.h"
+#include "scene/objects/ObjRef.h"
 #include "scene/objects/ObjectList.h"
 #include "scene/texture/Texture.h"
 #include "ui/interaction/Cursor.h"
@@ -75,8 +81,61 @@ void CopySection(std::FILE* out, const char* iniPath, const char* section) {
 
 void WriteDate(std::FILE* out) {
     dos::DateTime now = dos::Now();
-    std::fprintf(out, "//  Date : %02d/%02d/%d    (%02d.%02d.%d)\n//\n\n", now.month, now.day, now.year, now.day,
-                 now.month, now.year);
+    ExportFprintf(out, "//  Date : %02d/%02d/%d    (%02d.%02d.%d)\n//\n\n", now.month, now.day, now.year, now.day,
+                  now.month, now.year);
+}
+
+// Every name that may become an identifier of this export, reserved so
+// that no suffix makes another's identifier; a group's members with it.
+void ReserveNames(Obj* object) {
+    if (!object) return;
+    ReserveExportIdentifier(object->GetName());
+    Group* group = object->AsGroup();
+    if (!group) return;
+    for (GroupMember* m = group->GetMembers().First(); m; m = group->GetMembers().Next(m)) {
+        ReserveNames(m->GetObject());
+    }
+}
+
+bool IsPatterned(const Texture* t) {
+    return t && (t->GetKind() == Texture::kTiled || t->GetKind() == Texture::kMaterialMap);
+}
+
+// For POV-Ray: the targets whose texture a reference's own texture cannot
+// be layered over, kept apart from their declarations.
+void MarkTexturesApart(Obj* object) {
+    if (!object) return;
+    if (object->GetKind() == kObjRef) {
+        auto* ref = static_cast<ObjRef*>(object);
+        // The texture under the reference's: its target's, or through
+        // references without one, theirs.
+        Texture* own = ExportedTexture(ref);
+        Texture* under = nullptr;
+        int depth = 0;
+        for (Obj* o = ref->GetTarget(); o && !under && depth < 64; ++depth) {
+            under = ExportedTexture(o);
+            o = o->GetKind() == kObjRef ? static_cast<ObjRef*>(o)->GetTarget() : nullptr;
+        }
+        // Every declaration under the reference goes without its texture:
+        // a reference's declaration holds its target's.
+        if (own && under && (IsPatterned(own) || IsPatterned(under))) {
+            int guard = 0;
+            for (Obj* o = ref->GetTarget(); o && guard < 64; ++guard) {
+                SetExportTextureApart(o);
+                o = o->GetKind() == kObjRef ? static_cast<ObjRef*>(o)->GetTarget() : nullptr;
+            }
+        }
+    }
+    Group* group = object->AsGroup();
+    if (!group) return;
+    for (GroupMember* m = group->GetMembers().First(); m; m = group->GetMembers().Next(m)) {
+        MarkTexturesApart(m->GetObject());
+    }
+}
+
+void ReserveSceneNames() {
+    for (Texture* t = SceneTextures.GetFirst(); t; t = SceneTextures.GetNext(t)) ReserveExportIdentifier(t->GetName());
+    for (BaseObj* b = ObjectList.GetFirst(); b; b = ObjectList.GetNext(b)) ReserveNames(b->AsObj());
 }
 
 void CopyUserInclude(std::FILE* out, const char* path) {
@@ -151,15 +210,15 @@ void SceneExport::WriteOptions() {
     const uint16_t* r = settings.region;
     if (pov) {
         CopySection(out, settings.iniPath, "POV DEFFILE");
-        std::fprintf(out, "-w%d\n-h%d\n", static_cast<int>(settings.width), static_cast<int>(settings.height));
-        if (r[0] > 0) std::fprintf(out, "+sc%s\n", FormatDouble(r[0] * 0.001, 4));
-        if (r[1] > 0) std::fprintf(out, "+er%s\n", FormatDouble(1 - r[1] * 0.001, 4));
-        if (r[2] < 1000) std::fprintf(out, "+ec%s\n", FormatDouble(r[2] * 0.001, 4));
-        if (r[3] < 1000) std::fprintf(out, "+sr%s\n", FormatDouble(1 - r[3] * 0.001, 4));
+        ExportFprintf(out, "-w%d\n-h%d\n", static_cast<int>(settings.width), static_cast<int>(settings.height));
+        if (r[0] > 0) ExportFprintf(out, "+sc%s\n", FormatDouble(r[0] * 0.001, 4));
+        if (r[1] > 0) ExportFprintf(out, "+er%s\n", FormatDouble(1 - r[1] * 0.001, 4));
+        if (r[2] < 1000) ExportFprintf(out, "+ec%s\n", FormatDouble(r[2] * 0.001, 4));
+        if (r[3] < 1000) ExportFprintf(out, "+sr%s\n", FormatDouble(1 - r[3] * 0.001, 4));
         if (settings.antialias != 0) {
-            std::fprintf(out, "+a%s\n", FormatDouble(settings.antialias, 5));
-            std::fprintf(out, "+j%s\n", FormatDouble(settings.jitterAmount, 5));
-            std::fprintf(out, "+r%d\n", static_cast<int>(settings.jitterDepth));
+            ExportFprintf(out, "+a%s\n", FormatDouble(settings.antialias, 5));
+            ExportFprintf(out, "+j%s\n", FormatDouble(settings.jitterAmount, 5));
+            ExportFprintf(out, "+r%d\n", static_cast<int>(settings.jitterDepth));
         } else {
             std::fputs("-a\n", out);
         }
@@ -171,10 +230,10 @@ void SceneExport::WriteOptions() {
     } else {
         CopySection(out, settings.iniPath, "POLYRAY INIFILE");
         std::fputs("error_log polyerr.log\n", out);
-        std::fprintf(out, "resolution %d %d\n", static_cast<int>(settings.width), static_cast<int>(settings.height));
-        std::fprintf(out, "max_level %d\n", static_cast<int>(settings.maxTraceLevel));
+        ExportFprintf(out, "resolution %d %d\n", static_cast<int>(settings.width), static_cast<int>(settings.height));
+        ExportFprintf(out, "max_level %d\n", static_cast<int>(settings.maxTraceLevel));
         if (settings.antialias != 0) {
-            std::fprintf(out, "alias_threshold %s\n", FormatDouble(settings.antialias, 5));
+            ExportFprintf(out, "alias_threshold %s\n", FormatDouble(settings.antialias, 5));
             switch (settings.antialiasMethod) {
                 case 1: std::fputs("antialias filter\n", out); break;
                 case 2: std::fputs("antialias adaptive1\n", out); break;
@@ -198,22 +257,22 @@ void SceneExport::WriteOptions() {
 void SceneExport::WriteBatch(Overwrite answer) {
     std::FILE* out = Open(batchPath.c_str());
     if (!out) return;
-    std::fprintf(out, "@echo off\nREM\nREM Batch file for rendering %s\nREM\n", RemText(sceneName.c_str()).c_str());
+    ExportFprintf(out, "@echo off\nREM\nREM Batch file for rendering %s\nREM\n", RemText(sceneName.c_str()).c_str());
     std::string name = BatchWord(baseName);
     if (pov) {
-        std::fprintf(out, "call povtrace %s %s %%1 %%2 %%3 %%4\n", name.c_str(), "ZOBRAPOV.DEF");
+        ExportFprintf(out, "call povtrace %s %s %%1 %%2 %%3 %%4\n", name.c_str(), "ZOBRAPOV.DEF");
     } else {
-        std::fprintf(out, "call pitrace %s ", name.c_str());
+        ExportFprintf(out, "call pitrace %s ", name.c_str());
         if (settings.pauseAfter) std::fputs("-W ", out);
         if (settings.continueTrace) std::fputs("-R ", out);
         // A rewritten scene file carries the resolution in its viewpoint.
         if (answer == kKeepScene) {
-            std::fprintf(out, "-x%d -y%d ", static_cast<int>(settings.width), static_cast<int>(settings.height));
+            ExportFprintf(out, "-x%d -y%d ", static_cast<int>(settings.width), static_cast<int>(settings.height));
         }
         const uint16_t* r = settings.region;
         if (r[1] > 0 || r[3] < 1000) {
-            std::fprintf(out, "-z%d", static_cast<int>((1 - r[3] * 0.001) * settings.height));
-            std::fprintf(out, " %d ", static_cast<int>((1 - r[1] * 0.001) * settings.height));
+            ExportFprintf(out, "-z%d", static_cast<int>((1 - r[3] * 0.001) * settings.height));
+            ExportFprintf(out, " %d ", static_cast<int>((1 - r[1] * 0.001) * settings.height));
         }
         std::fputs("%1 %2 %3 %4\n", out);
     }
@@ -228,12 +287,12 @@ bool SceneExport::WriteTextureInclude(const char* path) {
     }
     if (pov) {
         std::fputs("//  Persistance of Vision Raytracer V2.2\n", out);
-        std::fprintf(out, "//  Texture include file for %s scene.\n//\n", sceneName.c_str());
+        ExportFprintf(out, "//  Texture include file for %s scene.\n//\n", sceneName.c_str());
         std::fputs("//  This file was generated for POV-Ray V2.2 by\n", out);
         std::fputs(kGeneratorLine, out);
     } else {
         std::fputs("//  Polyray Raytracer V1.8\n", out);
-        std::fprintf(out, "//  Texture include file for %s scene.\n//\n", sceneName.c_str());
+        ExportFprintf(out, "//  Texture include file for %s scene.\n//\n", sceneName.c_str());
         std::fputs("//  This file was generated for Polyray V1.8 by\n", out);
         std::fputs(kGeneratorLine, out);
         std::fputs("//\n", out);
@@ -241,7 +300,7 @@ bool SceneExport::WriteTextureInclude(const char* path) {
     std::fputs("//  NOTE: Do *NOT* remove the comment lines containing '$ZBR$'.\n//\n\n", out);
     if (SceneTextures.GetFirst()) std::fputs("// *******  T E X T U R E S  *******\n\n", out);
     for (Texture* t = SceneTextures.GetFirst(); t; t = SceneTextures.GetNext(t)) {
-        std::fprintf(out, "\n\n//  $ZBR$: '%s'\n", t->GetName());
+        ExportFprintf(out, "\n\n//  $ZBR$: '%s'\n", CommentName(t->GetName()));
         if (pov) {
             t->WritePOV(1, out);
         } else {
@@ -287,14 +346,14 @@ void SceneExport::WriteScene() {
     ExportHeight = settings.height;
     std::fputs(pov ? "//  Persistance of Vision Raytracer V2.2\n" : "//  Polyray Raytracer V1.8\n", out);
     std::fputs("//  World definition file.\n//\n", out);
-    std::fprintf(out, "//  Contains %d lights, %d textures and %d primitives.\n//\n", CountSceneLights(),
-                 CountSceneTextures(), CountScenePrimitives());
+    ExportFprintf(out, "//  Contains %d lights, %d textures and %d primitives.\n//\n", CountSceneLights(),
+                  CountSceneTextures(), CountScenePrimitives());
     std::fputs(pov ? "//  This file was generated for POV-Ray V2.2 by\n"
                    : "//  This file was generated for Polyray V1.8 by\n",
                out);
     std::fputs(kGeneratorLine, out);
     WriteDate(out);
-    if (pov) std::fprintf(out, "#max_trace_level %d\n\n", static_cast<int>(settings.maxTraceLevel));
+    if (pov) ExportFprintf(out, "#max_trace_level %d\n\n", static_cast<int>(settings.maxTraceLevel));
     CopyUserInclude(out, pov ? settings.includeFilePov : settings.includeFilePolyray);
     Poll();
     if (settings.cameras) ExportCameras(*settings.cameras, out, settings.currentCamera);
@@ -315,10 +374,10 @@ void SceneExport::WriteScene() {
     const char* includeName = GetFileName(includePath.c_str());
     if (pov) {
         std::fputs("// ********  TEXTURES  *******\n//\n\n", out);
-        std::fprintf(out, "#include \"%s\"\n\n", includeName);
+        ExportFprintf(out, "#include \"%s\"\n\n", includeName);
     } else {
         std::fputs("//\n// ********  TEXTURES  *******\n//\n\n", out);
-        std::fprintf(out, "include \"%s\"\n\n", includeName);
+        ExportFprintf(out, "include \"%s\"\n\n", includeName);
     }
     Poll();
     WriteObjects(out);
@@ -375,6 +434,13 @@ bool SceneExport::Run() {
         }
     }
 
+    StartExportIdentifiers();
+    ReserveSceneNames();
+    ClearExportTextureApart();
+    if (pov) {
+        for (BaseObj* b = ObjectList.GetFirst(); b; b = ObjectList.GetNext(b)) MarkTexturesApart(b->AsObj());
+    }
+    const uint32_t nonFiniteBefore = NonFiniteFormatCount;
     SetCursorShape(1);
     StatusOpen(total, "Exporting scene to %s ....", GetFileName(outputPath.c_str()));
     if (answer != kCancel) {
@@ -385,6 +451,12 @@ bool SceneExport::Run() {
         if (answer == kWriteAll) WriteScene();
     }
     StatusClose();
+    EndExportIdentifiers();
+    ClearExportTextureApart();
+    if (NonFiniteFormatCount != nonFiniteBefore) {
+        WriteLog("EXPORT: %u values that are not finite numbers written as 0.",
+                 static_cast<unsigned>(NonFiniteFormatCount - nonFiniteBefore));
+    }
     ClearIncludedFiles();
     SetCursorShape(shape);
     if (answer == kCancel) return false;

@@ -10,6 +10,7 @@
 #include "core/Matrix.h"
 #include "core/Strings.h"
 #include "core/TextCopy.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/SymbolTable.h"
 #include "scene/objects/ObjKind.h"
@@ -340,19 +341,19 @@ void WriteImageType(std::FILE* file, const char* name) {
 
 void HeightField::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
-    std::string id = MakeIdentifier(GetName());
+    std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
     } else if (IsPovray()) {
         if (GetParent()) {
-            std::fprintf(file, "#declare %s = object { \n", id.c_str());
+            ExportFprintf(file, "#declare %s = object { \n", id.c_str());
         } else {
-            std::fprintf(file, "object {   // %s\n", id.c_str());
+            ExportFprintf(file, "object {   // %s\n", id.c_str());
         }
         std::fputs("  height_field {\n", file);
         ExportIndent += 4;
         WriteImageType(file, this->file);
-        std::fprintf(file, "\"%s\"\n", ExportImageName(this->file));
+        ExportFprintf(file, "\"%s\"\n", ExportImageName(this->file));
         ExportPrint(file, "water_level %s\n", FormatDouble(static_cast<double>(waterLevel) / kLevelScale));
         if (IsSmooth()) ExportPrint(file, "smooth\n");
         ExportIndent -= 2;
@@ -366,9 +367,9 @@ void HeightField::ExportBody(std::FILE* file) {
     } else {
         const char* smoothWord = IsSmooth() ? "smooth_" : "";
         if (GetParent()) {
-            std::fprintf(file, "define %s\nobject {\n  object {\n    %sheight_field ", id.c_str(), smoothWord);
+            ExportFprintf(file, "define %s\nobject {\n  object {\n    %sheight_field ", id.c_str(), smoothWord);
         } else {
-            std::fprintf(file, "object { // %s\n  object {\n    %sheight_field ", id.c_str(), smoothWord);
+            ExportFprintf(file, "object { // %s\n  object {\n    %sheight_field ", id.c_str(), smoothWord);
         }
         ExportIndent += 6;
         char upper[kFileSize];

@@ -9,6 +9,7 @@
 #include "core/DataFile.h"
 #include "core/Log.h"
 #include "core/NameList.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/SymbolTable.h"
 #include "scene/objects/ObjKind.h"
@@ -307,11 +308,12 @@ bool UserDefined::ExportInclude(std::FILE* file) {
     const char* include = GetIncludeFile();
     if (!*include) {
         // Left in the scene file so that the raytracer stops at it.
-        ExportPrint(file, "Error: Name of include file for '%s' not known!\n", MakeIdentifier(GetName()));
+        ExportPrint(file, "Error: Name of include file for '%s' not known!\n",
+                    ExportIdentifier(this, GetName(), "_Ref"));
         return false;
     }
     if (!FindName(IncludedFiles, include, true)) {
-        std::fprintf(file, IsPovray() ? "#include \"%s\"\n\n" : "include \"%s\"\n\n", ExportImageName(include));
+        ExportFprintf(file, IsPovray() ? "#include \"%s\"\n\n" : "include \"%s\"\n\n", ExportImageName(include));
         AddName(IncludedFiles, include);
     }
     return true;
@@ -319,14 +321,14 @@ bool UserDefined::ExportInclude(std::FILE* file) {
 
 void UserDefined::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
-    std::string id = MakeIdentifier(GetName());
+    std::string id = ExportIdentifier(this, GetName(), "_Ref");
     if (IsDeclared()) {
-        ExportPrint(file, IsPovray() ? "object { %s_Ref }\n" : "%s_Ref\n", id.c_str());
+        ExportDeclaredUse(file, (id + "_Ref").c_str(), this);
     } else {
         // Without its include the object is not there: it stays undeclared.
         if (!ExportInclude(file)) return;
-        if (GetParent()) std::fprintf(file, IsPovray() ? "#declare %s_Ref = " : "define %s_Ref\n", id.c_str());
-        std::fprintf(file, "object {\n  %s\n", GetDeclaredName());
+        if (GetParent()) ExportFprintf(file, IsPovray() ? "#declare %s_Ref = " : "define %s_Ref\n", id.c_str());
+        ExportFprintf(file, "object {\n  %s\n", GetDeclaredName());
         ExportIndent += 2;
         ExportTransforms(file);
         ExportIndent -= 2;
@@ -340,9 +342,9 @@ int UserDefined::ExportDeclaration(std::FILE* file) {
     if (ReferenceCount() == 0 || IsDeclared()) return 0;
     if (!IsPovray() && !IsPolyray()) return 0;
     if (!ExportInclude(file)) return 0;
-    std::string id = MakeIdentifier(GetName());
-    std::fprintf(file, IsPovray() ? "#declare %s_Ref = object {\n  %s" : "define %s_Ref\nobject {\n  %s", id.c_str(),
-                 GetDeclaredName());
+    std::string id = ExportIdentifier(this, GetName(), "_Ref");
+    ExportFprintf(file, IsPovray() ? "#declare %s_Ref = object {\n  %s" : "define %s_Ref\nobject {\n  %s", id.c_str(),
+                  GetDeclaredName());
     ExportIndent += 2;
     ExportTransforms(file);
     ExportIndent -= 2;

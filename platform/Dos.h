@@ -49,7 +49,11 @@ uint16_t LastError();
 // a device or a socket fails with kErrAccessDenied.
 std::FILE* Fopen(const char* path, const char* mode);
 bool Remove(const char* path);
+// Never replaces an existing `to`.
 bool Rename(const char* from, const char* to);
+// Commit file (int 21h, 68h): what the stream holds goes to the file and the
+// file's bytes to the disk. A device has nothing to commit.
+bool Commit(std::FILE* file);
 bool MakeDir(const char* path);
 bool RemoveDir(const char* path);
 

@@ -446,6 +446,20 @@ bool Rename(const char* from, const char* to) {
     return Fail(error == kErrFileExists ? uint16_t(kErrAccessDenied) : error);
 }
 
+bool Commit(std::FILE* file) {
+    if (!file) return Fail(kErrInvalidHandle);
+    if (std::fflush(file) != 0) return Fail(internal::ErrorFromErrno(errno));
+    int fd = fileno(file);
+    if (fd < 0) fd = internal::StreamDescriptor(file);
+    if (fd < 0) return Fail(kErrInvalidHandle);
+    while (fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EINVAL || errno == EROFS) return true;
+        return Fail(internal::ErrorFromErrno(errno));
+    }
+    return true;
+}
+
 bool MakeDir(const char* path) {
     internal::ResolvedPath r;
     if (!ResolveOrFail(path, r)) return false;

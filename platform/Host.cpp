@@ -7,6 +7,7 @@
 
 #include "platform/HeadlessHost.h"
 #include "platform/Keyboard.h"
+#include "platform/Signals.h"
 #include "platform/WindowHost.h"
 
 namespace pc {
@@ -55,6 +56,7 @@ void PumpHost() {
     // A host's own work (a mouse handler it calls, an exit it makes) may
     // reach the keyboard again; that inner call pumps nothing.
     if (!g_host || g_pumping) return;
+    ActOnEndSignal();
     g_pumping = true;
     g_host->Pump();
     g_pumping = false;
@@ -83,7 +85,10 @@ bool StartHost(const char* title) {
                      "ZOBRA: no display and no input script (set ZOBRA_SCRIPT to a script file "
                      "to run without a display)\n");
     }
-    if (started) SetHost(g_started.get());
+    if (started) {
+        SetHost(g_started.get());
+        InstallEndSignals();
+    }
     return started;
 }
 

@@ -184,6 +184,11 @@ void RegisterPortOut(uint16_t port, std::function<void(uint8_t)> handler);
 bool StartHost(const char* title);
 void StopHost();
 
+// Ends the program through its exit handlers (std::exit). An end the host
+// asks for while they run (a signal, a closed window) then ends it at once;
+// an exit from inside them ends at once with its code.
+[[noreturn]] void ExitProgram(int exitCode);
+
 // ---- Allocations --------------------------------------------------------
 
 // True when an allocation made now is the program's own: on the thread the

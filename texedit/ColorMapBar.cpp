@@ -1,6 +1,7 @@
 #include "texedit/ColorMapBar.h"
 
 #include "scene/texture/ColorMap.h"
+#include "texedit/ColorSwatch.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/Cursor.h"
@@ -120,23 +121,17 @@ void ColorMapBar::LoadPalette() {
 }
 
 void ColorMapBar::Draw() {
-    if ((flags & kDrawn) || IsHidden() || !ScreenCanvas) return;
+    // Drawn while hidden too, as every control is, so that showing it later
+    // draws it.
+    if (flags & kDrawn) return;
     flags |= kDrawn;
+    if (IsHidden() || !ScreenCanvas) return;
     Canvas& c = *ScreenCanvas;
     CursorHider hider(CursorNear());
     LayoutEntries();
     LoadPalette();
 
-    c.DrawBorder(1, colorBand, lightColor, darkColor);
-    c.SetColor(faceColor);
-    c.RectangleXY(colorBand.x0 + 1, colorBand.y0 + 1, colorBand.x1 - 1, colorBand.y1 - 1);
-    const int32_t width = ramp.Width() > 0 ? ramp.Width() : 1;
-    for (int32_t x = ramp.x0; x <= ramp.x1; ++x) {
-        c.SetColor(
-            static_cast<int32_t>(colorFirst + static_cast<double>(x - ramp.x0) * (colorLast - colorFirst) / width));
-        c.VLine(x, ramp.y0, ramp.y1);
-    }
-
+    DrawRamp();
     c.SetColor(DialogTextColor);
     const int32_t y = filterBand.y1 + 3;
     for (int32_t i = 0; i <= 20; ++i) {
@@ -145,6 +140,20 @@ void ColorMapBar::Draw() {
     }
     DrawFilterBand();
     DrawMarkers(true);
+}
+
+void ColorMapBar::DrawRamp() {
+    if (!IsDrawn() || !ScreenCanvas) return;
+    Canvas& c = *ScreenCanvas;
+    c.DrawBorder(1, colorBand, lightColor, darkColor);
+    c.SetColor(faceColor);
+    c.RectangleXY(colorBand.x0 + 1, colorBand.y0 + 1, colorBand.x1 - 1, colorBand.y1 - 1);
+    const int32_t width = ramp.Width() > 0 ? ramp.Width() : 1;
+    for (int32_t x = ramp.x0; x <= ramp.x1; ++x) {
+        c.SetColor(ShownColor(
+            static_cast<int32_t>(colorFirst + static_cast<double>(x - ramp.x0) * (colorLast - colorFirst) / width)));
+        c.VLine(x, ramp.y0, ramp.y1);
+    }
 }
 
 void ColorMapBar::DrawFilterBand() {
@@ -170,7 +179,7 @@ void ColorMapBar::DrawFilterBand() {
             const double f = Fraction(t, e0->GetPosition(), e1->GetPosition());
             filter = (1 - f) * e0->GetColor().GetFilter() + f * e1->GetColor().GetFilter();
         }
-        c.SetColor(static_cast<int32_t>(greyFirst + (greyLast - greyFirst) * filter));
+        c.SetColor(ShownColor(static_cast<int32_t>(greyFirst + (greyLast - greyFirst) * filter)));
         c.VLine(x, inner.y0, inner.y1);
     }
 }
@@ -209,7 +218,7 @@ void ColorMapBar::DrawMarkers(bool withSwatches) {
                 c.FillRect(s);
                 c.DrawBorder(1, s, lightColor, darkColor);
             }
-            c.SetColor(markerIndex + k);
+            c.SetColor(ShownColor(markerIndex + k));
             c.FillRectXY(s.x0 + 2, s.y0 + 2, s.x1 - 2, s.y1 - 2);
         }
     }
@@ -232,6 +241,11 @@ void ColorMapBar::RefreshColors() {
     LoadPalette();
     CursorHider hider(IsDrawn() && CursorNear());
     DrawFilterBand();
+    // Without the palette entries the colours show only when drawn again.
+    if (FewColors()) {
+        DrawRamp();
+        DrawMarkers(true);
+    }
 }
 
 int32_t ColorMapBar::SwatchAt(const Point& p) const {
@@ -300,8 +314,9 @@ void ColorMapBar::MoveEntry(int32_t n, double position) {
     e->SetPosition(static_cast<float>(position));
     LayoutEntries();
     LoadPalette();
-    DrawMarkers(false);
+    DrawMarkers(FewColors());
     DrawFilterBand();
+    if (FewColors()) DrawRamp();
 }
 
 bool ColorMapBar::CopyEntryColor() {

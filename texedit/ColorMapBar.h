@@ -47,6 +47,7 @@ public:
 
     void LayoutEntries();
     void LoadPalette();
+    void DrawRamp();
     void DrawFilterBand();
     void DrawMarkers(bool withSwatches);
 

@@ -1,5 +1,7 @@
 #include "texedit/ColorSwatch.h"
 
+#include <cstdint>
+
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/CursorHider.h"
@@ -14,27 +16,54 @@ int32_t SwatchPaletteIndex(int32_t controlId) {
     return 0;
 }
 
+bool FewColors() { return ScreenCanvas && ScreenCanvas->NumColors() < 256; }
+
+int32_t ShownColor(int32_t paletteIndex) {
+    if (!FewColors()) return paletteIndex;
+    const int32_t count = ScreenCanvas->NumColors();
+    if (paletteIndex >= 0 && paletteIndex < count) return paletteIndex;
+    int32_t r = 0, g = 0, b = 0;
+    ScreenCanvas->GetPaletteEntry(paletteIndex, r, g, b);
+    int32_t best = 0;
+    int64_t bestDistance = INT64_MAX;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t pr = 0, pg = 0, pb = 0;
+        ScreenCanvas->GetPaletteEntry(i, pr, pg, pb);
+        const int64_t d = int64_t(pr - r) * (pr - r) + int64_t(pg - g) * (pg - g) + int64_t(pb - b) * (pb - b);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
 ColorSwatch::ColorSwatch(int32_t swatchId, const Rect& r, int32_t index)
     : SwitchButton(swatchId, r, ""), paletteIndex(index) {}
 
 void ColorSwatch::Draw() {
-    if ((flags & kDrawn) || IsHidden() || !ScreenCanvas) return;
+    // Drawn while hidden too, so that showing it later draws it.
+    if (flags & kDrawn) return;
     flags |= kDrawn;
+    if (IsHidden() || !ScreenCanvas) return;
     Canvas& c = *ScreenCanvas;
     CursorHider hider(CursorNear());
     const Rect inner(rect.x0 + 3, rect.y0 + 3, rect.x1 - 3, rect.y1 - 3);
     if (GetState()) {
         c.DrawBorder(2, rect, darkColor, lightColor);
+        // The ring inside the border too, so that no earlier drawing shows.
+        c.SetColor(DialogBackColor);
+        c.RectangleXY(rect.x0 + 2, rect.y0 + 2, rect.x1 - 2, rect.y1 - 2);
         c.SetColor(DialogTextColor);
         c.Rectangle(inner);
-        c.SetColor(paletteIndex);
+        c.SetColor(ShownColor(paletteIndex));
         c.FillRectXY(inner.x0 + 1, inner.y0 + 1, inner.x1 - 1, inner.y1 - 1);
     } else {
         c.DrawBorder(1, rect, lightColor, darkColor);
         c.SetColor(faceColor);
         c.RectangleXY(rect.x0 + 1, rect.y0 + 1, rect.x1 - 1, rect.y1 - 1);
         c.RectangleXY(rect.x0 + 2, rect.y0 + 2, rect.x1 - 2, rect.y1 - 2);
-        c.SetColor(paletteIndex);
+        c.SetColor(ShownColor(paletteIndex));
         c.FillRect(inner);
     }
 }

@@ -139,7 +139,40 @@ int32_t DrawPreviewPicture(TgaFile& picture, const uint8_t (*palette)[3], int32_
     return kReduceDone;
 }
 
+namespace {
+
+// A mode of fewer than 256 colours has no display range to fill: the
+// picture is dithered onto the mode's own colours instead.
+int32_t DrawOnModeColors(Canvas& canvas, const Rect& destination, const char* path) {
+    const int32_t count = canvas.NumColors();
+    uint8_t palette[256][3] = {};
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t r = 0, g = 0, b = 0;
+        canvas.GetPaletteEntry(i, r, g, b);
+        palette[i][0] = static_cast<uint8_t>(r);
+        palette[i][1] = static_cast<uint8_t>(g);
+        palette[i][2] = static_cast<uint8_t>(b);
+    }
+    TgaFile* picture = new (std::nothrow) TgaFile(path);
+    if (!picture) {
+        WriteLog("REDUCE: Cannot create TGA object");
+        return kReduceNoMemory;
+    }
+    int32_t result = kReduceNoMemory;
+    ClippedPixelMap* screen = canvas.GetPixelMap();
+    if (!picture->IsOk()) {
+        WriteLog("REDUCE: Not a TGA file");
+    } else if (screen) {
+        result = DrawPreviewPicture(*picture, palette, 0, count - 1, *screen, destination.x0, destination.y0);
+    }
+    delete picture;
+    return result;
+}
+
+}  // namespace
+
 int32_t ReducePreview(Canvas& canvas, const Rect& destination, const char* path, int32_t first, int32_t last) {
+    if (canvas.NumColors() > 1 && canvas.NumColors() < 256) return DrawOnModeColors(canvas, destination, path);
     ReduceParts parts;
     const int32_t wanted = last - first - 1;
     parts.reducer = new (std::nothrow) OctreeReducer(wanted, first);

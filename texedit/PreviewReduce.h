@@ -1,7 +1,8 @@
 // The preview picture on a 256-colour screen: an octree reduction of the
 // whole picture fills the reserved display range of the palette, and the
 // picture is then drawn row by row with Floyd-Steinberg error diffusion
-// onto the nearest of those colours.
+// onto the nearest of those colours. A mode of fewer colours has no display
+// range: there the picture is dithered onto the mode's own colours.
 #pragma once
 
 #include <cstdint>

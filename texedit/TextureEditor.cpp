@@ -132,7 +132,7 @@ TextureEditor::~TextureEditor() {
                 std::snprintf(value, sizeof value, "%d", previewBackground);
                 ini.Set("PREVIEWBACKGND", value, "TEXTURE EDITOR");
             }
-            ini.Save();
+            ini.SaveOrLog();
         }
     }
     delete templateTexture;

@@ -107,7 +107,8 @@ public:
     // Pickers; each opens at the given centre, kept 10 pixels from the
     // screen's edges.
     enum PickerKind : int32_t { kColorPicker = 0, kLibraryPicker = 1, kIorPicker = 2 };
-    static Rect PickerRect(int32_t which, const Point& centre);
+    // Widened for the longest of the items when one would be cut.
+    static Rect PickerRect(int32_t which, const Point& centre, const ListButton* items = nullptr);
     bool PickColor(const Point& centre, Texture* texture);
     bool PickIor(const Point& centre, Texture* texture);
     bool PickLibraryTexture(const Point& centre, Texture** result);

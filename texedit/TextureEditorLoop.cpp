@@ -13,6 +13,7 @@
 #include "scene/texture/Pigment.h"
 #include "scene/texture/Texture.h"
 #include "texedit/ColorMapBar.h"
+#include "texedit/ColorSwatch.h"
 #include "texedit/TextureEditor.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/interaction/Cursor.h"
@@ -193,6 +194,12 @@ void TextureEditor::LoadSwatchPalette() {
         }
     }
     ScreenCanvas->UpdatePalette(0, 255);
+    if (!FewColors()) return;
+    // The swatches draw the entries' nearest colours: drawn again to follow.
+    for (int32_t id : SwatchControlId) {
+        Button* swatch = dialog->FindButton(id);
+        if (swatch && !swatch->IsHidden() && swatch->IsDrawn()) swatch->Redraw();
+    }
 }
 
 void TextureEditor::RedrawAll() {

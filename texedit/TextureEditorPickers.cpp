@@ -1,6 +1,7 @@
 // The pop-up lists that take a named colour, an index of refraction or a
 // predefined texture by name.
 #include <cstring>
+#include <new>
 
 #include "core/DataFile.h"
 #include "core/TextCopy.h"
@@ -32,13 +33,33 @@ const PickerShape& ShapeOf(int32_t which) {
                                                   : kColorPicker;
 }
 
+// The list's room for text: its frame, the row's margins and a scroll bar.
+int32_t ListTextRoom(int32_t listWidth) {
+    const int32_t scrollBar = ScreenCanvas->GetWidth() / 45;
+    return listWidth - scrollBar - 8;
+}
+
+int32_t LongestItem(const ListButton* items) {
+    int32_t longest = 0;
+    for (int32_t i = 1; items && i <= items->GetCount(); ++i) {
+        const int32_t w = ScreenCanvas->TextWidth(items->GetItem(i)->GetText());
+        if (w > longest) longest = w;
+    }
+    return longest;
+}
+
 }  // namespace
 
-Rect TextureEditor::PickerRect(int32_t which, const Point& centre) {
+Rect TextureEditor::PickerRect(int32_t which, const Point& centre, const ListButton* items) {
     const PickerShape& shape = ShapeOf(which);
     const int32_t width = ScreenCanvas->GetWidth();
     const int32_t height = ScreenCanvas->GetHeight();
-    Rect r(0, 0, width / shape.widthDivisor, height * shape.heightTimes / shape.heightDivisor);
+    int32_t w = width / shape.widthDivisor;
+    // Widened only for an item that would be cut, and never beyond the screen.
+    const int32_t longest = LongestItem(items);
+    const int32_t span = shape.list.Width() > 0 ? shape.list.Width() : 1;
+    while (ListTextRoom(w * span / 100) < longest && w < width - 20) ++w;
+    Rect r(0, 0, w, height * shape.heightTimes / shape.heightDivisor);
     r.CenterOn(centre.x, centre.y);
     if (r.x0 < 10) r.Offset(10 - r.x0, 0);
     if (r.y0 < 10) r.Offset(0, 10 - r.y0);
@@ -51,14 +72,23 @@ namespace {
 
 class Picker {
 public:
-    Picker(int32_t which, const Point& centre) {
+    // The list is filled first, so that the pop-up can be as wide as its
+    // longest item needs.
+    template <class Fill>
+    Picker(int32_t which, const Point& centre, Fill fill) {
         const PickerShape& shape = ShapeOf(which);
-        dialog = new (std::nothrow) Dialog(TextureEditor::PickerRect(which, centre), Dialog::kSaveBackground);
-        if (!dialog) return;
+        list = new (std::nothrow) ListButton(1, shape.list);
+        if (!list) return;
+        fill(*list);
+        dialog = new (std::nothrow) Dialog(TextureEditor::PickerRect(which, centre, list), Dialog::kSaveBackground);
+        if (!dialog) {
+            delete list;
+            list = nullptr;
+            return;
+        }
         dialog->SetColors(DialogLightColor, DialogPressedColor, DialogFaceColor, DialogDarkColor, DialogTextColor,
                           DialogBackColor);
-        list = new (std::nothrow) ListButton(1, shape.list);
-        if (list) dialog->AddButton(list);
+        dialog->AddButton(list);
     }
     ~Picker() {
         if (dialog && dialog->IsOpen()) dialog->Close();
@@ -90,9 +120,9 @@ private:
 }  // namespace
 
 bool TextureEditor::PickColor(const Point& centre, Texture* texture) {
-    Picker picker(TextureEditor::kColorPicker, centre);
+    Picker picker(TextureEditor::kColorPicker, centre,
+                  [](ListButton& list) { AddSectionWords(GetTextureListPath(), "COLORS", &list); });
     if (!picker.Made()) return false;
-    AddSectionWords(GetTextureListPath(), "COLORS", picker.List());
     while (const char* name = picker.Next()) {
         char chosen[DataFile::kLineSize];
         CopyText(chosen, name);
@@ -106,9 +136,9 @@ bool TextureEditor::PickColor(const Point& centre, Texture* texture) {
 }
 
 bool TextureEditor::PickIor(const Point& centre, Texture* texture) {
-    Picker picker(TextureEditor::kIorPicker, centre);
+    Picker picker(TextureEditor::kIorPicker, centre,
+                  [](ListButton& list) { AddSectionWords(GetTextureListPath(), "IOR VALUES", &list); });
     if (!picker.Made()) return false;
-    AddSectionWords(GetTextureListPath(), "IOR VALUES", picker.List());
     while (const char* name = picker.Next()) {
         char chosen[DataFile::kLineSize];
         CopyText(chosen, name);
@@ -122,12 +152,13 @@ bool TextureEditor::PickIor(const Point& centre, Texture* texture) {
 
 bool TextureEditor::PickLibraryTexture(const Point& centre, Texture** result) {
     *result = nullptr;
-    Picker picker(TextureEditor::kLibraryPicker, centre);
+    Picker picker(TextureEditor::kLibraryPicker, centre, [](ListButton& list) {
+        list.SetShowTail(true);
+        for (Texture* t = PredefinedTextures.GetFirst(); t; t = PredefinedTextures.GetNext(t)) {
+            list.AddSorted(t->GetName());
+        }
+    });
     if (!picker.Made()) return false;
-    picker.List()->SetShowTail(true);
-    for (Texture* t = PredefinedTextures.GetFirst(); t; t = PredefinedTextures.GetNext(t)) {
-        picker.List()->AddSorted(t->GetName());
-    }
     if (const char* name = picker.Next()) *result = PredefinedTextures.Find(name);
     return *result != nullptr;
 }

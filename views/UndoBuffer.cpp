@@ -2,6 +2,10 @@
 
 #include <new>
 
+#include "model/group/GroupMember.h"
+#include "scene/objects/ObjKind.h"
+#include "scene/objects/Obj.h"
+
 UndoBuffer::~UndoBuffer() {
     Clear();
 }
@@ -24,8 +28,23 @@ void UndoBuffer::Undo() {
     // camera deleted by the views' owner) cannot touch it.
     records.Remove(newest);
     if (newest == openCopy) openCopy = nullptr;
+    ForgetCamerasFreedBy(*newest);
     newest->Undo();
     delete newest;
+}
+
+// Undoing a camera's creation or copy frees the camera; without an owner of
+// the views nobody else would drop the older records that still reach it.
+void UndoBuffer::ForgetCamerasFreedBy(UndoRecord& record) {
+    if (record.GetKind() == UndoRecord::kCreate) {
+        if (record.GetObject() && record.GetObject()->GetKind() == kCamera) Forget(record.GetObject());
+    } else if (record.GetKind() == UndoRecord::kCopy) {
+        const List& copies = static_cast<UndoCopy&>(record).GetCopies();
+        for (ListNode* n = copies.GetFirst(); n; n = n->next) {
+            Obj* copy = static_cast<GroupMember*>(n)->GetObject();
+            if (copy && copy->GetKind() == kCamera) Forget(copy);
+        }
+    }
 }
 
 void UndoBuffer::DeleteRecord(UndoRecord* record) {

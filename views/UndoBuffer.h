@@ -54,6 +54,7 @@ private:
     // A deletion record just pushed is held back, not deleted.
     void Trim(UndoRecord* fresh = nullptr);
     void DeleteRecord(UndoRecord* record);
+    void ForgetCamerasFreedBy(UndoRecord& record);
     void DeletePending();
 
     DList records;

@@ -130,6 +130,8 @@ public:
     // False when no link could be made: the copy is then not recorded.
     bool AddCopy(Obj* copy);
     uint16_t GetCopyCount() const { return copies.GetCount(); }
+    // GroupMember links, newest first.
+    const List& GetCopies() const { return copies; }
 
 private:
     // GroupMember links of the record's own: unlike a MemberList, it never

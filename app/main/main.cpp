@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
     const std::string programPath = dos::ProgramPath(argv[0]);
     const int code = ZobraMain(programPath.c_str(), argc, argv);
     // The exit handlers still use the screen, so the host stays up for them.
-    return code;
+    pc::ExitProgram(code);
 }

@@ -2,13 +2,15 @@
 // editor writes PREVUE.POV as its header, the texture PreviewTexture, this
 // file and the object lines that choose one of PreviewSphere, PreviewCube,
 // PreviewCylinder and PreviewPlane and the Floor and BackDrop by the
-// preview background. Edit it to taste; keep the declared names.
+// preview background. Edit it to taste; keep the declared names. The
+// camera's right to up is the preview picture's width to height (230 x 120),
+// so that a sphere comes out round.
 
 camera {
    location <0.0, 1.6, -5.0>
    direction <0.0, 0.0, 1.5>
    up <0.0, 1.0, 0.0>
-   right <1.3333, 0.0, 0.0>
+   right <1.9167, 0.0, 0.0>
    look_at <0.0, 0.0, 0.0>
 }
 

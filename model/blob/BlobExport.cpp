@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "model/blob/Blob.h"
 #include "model/blob/BlobComponent.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/SymbolTable.h"
 #include "ui/interaction/Status.h"
@@ -32,19 +33,19 @@ void Blob::ExportBody(std::FILE* file) {
     // A blob of no components is no shape the raytracer takes: it stays
     // undeclared.
     if (components.GetCount() == 0) return;
-    std::string id = MakeIdentifier(GetName());
+    std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         SetDeclared();
         StatusStep(0);
         return;
     }
     if (IsPovray()) {
-        std::fprintf(file, GetParent() ? "#declare %s = blob {\n" : "blob {   // %s\n", id.c_str());
+        ExportFprintf(file, GetParent() ? "#declare %s = blob {\n" : "blob {   // %s\n", id.c_str());
         ExportIndent += 2;
         ExportPrint(file, "threshold %s\n", FormatDouble(threshold));
     } else {
-        std::fprintf(file, GetParent() ? "define %s\nobject {\n" : "object { // %s\n", id.c_str());
+        ExportFprintf(file, GetParent() ? "define %s\nobject {\n" : "object { // %s\n", id.c_str());
         ExportIndent += 2;
         ExportPrint(file, "blob %s:\n", FormatDouble(threshold));
     }

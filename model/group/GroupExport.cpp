@@ -5,6 +5,7 @@
 
 #include "model/group/Csg.h"
 #include "model/group/Group.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/objects/ObjRef.h"
@@ -67,7 +68,7 @@ void Group::ExportMembers(std::FILE* file, const char* polyOperator) {
             if (body) {
                 child->ExportBody(file);
             } else {
-                ExportPrint(file, "object { %s }\n", MakeIdentifier(child->GetName()));
+                ExportDeclaredUse(file, ExportIdentifier(child, child->GetName()), child);
             }
         } else if (!polyOperator) {
             // A group: its members joined by "+".
@@ -75,16 +76,16 @@ void Group::ExportMembers(std::FILE* file, const char* polyOperator) {
             if (body) {
                 child->ExportBody(file);
             } else {
-                std::fprintf(file, "  %s\n", MakeIdentifier(child->GetName()));
+                ExportFprintf(file, "  %s\n", ExportIdentifier(child, child->GetName()));
             }
         } else if (body) {
             if (!first) ExportPrint(file, "%s\n", polyOperator);
             child->ExportBody(file);
         } else if (first) {
-            std::fprintf(file, "  %s\n", MakeIdentifier(child->GetName()));
+            ExportFprintf(file, "  %s\n", ExportIdentifier(child, child->GetName()));
         } else {
             ExportPrint(file, "%s\n", polyOperator);
-            ExportPrint(file, "%s\n", MakeIdentifier(child->GetName()));
+            ExportPrint(file, "%s\n", ExportIdentifier(child, child->GetName()));
         }
         first = false;
     }
@@ -100,9 +101,9 @@ int Group::CountExportSteps() {
 
 void Group::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
-    std::string id = MakeIdentifier(GetName());
+    std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         return;
     }
     DeclareCompoundChildren(file);
@@ -110,14 +111,14 @@ void Group::ExportBody(std::FILE* file) {
     // so that no reference or parent names it.
     if (!HasExportMembers()) return;
     if (IsPovray()) {
-        std::fprintf(file, GetParent() ? "#declare %s = union {\n" : "union { // %s\n", id.c_str());
+        ExportFprintf(file, GetParent() ? "#declare %s = union {\n" : "union { // %s\n", id.c_str());
         ExportIndent += 2;
         ExportMembers(file, nullptr);
         Obj::ExportBody(file);
         std::fputs("}\n", file);
         ExportIndent -= 2;
     } else {
-        std::fprintf(file, GetParent() ? "define %s\nobject {\n" : "object { // %s\n", id.c_str());
+        ExportFprintf(file, GetParent() ? "define %s\nobject {\n" : "object { // %s\n", id.c_str());
         ExportIndent += 2;
         ExportMembers(file, nullptr);
         Obj::ExportBody(file);
@@ -155,9 +156,9 @@ int Group::ExportDeclaration(std::FILE* file) {
 
 void Csg::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
-    std::string id = MakeIdentifier(GetName());
+    std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         return;
     }
     DeclareCompoundChildren(file);
@@ -165,14 +166,14 @@ void Csg::ExportBody(std::FILE* file) {
     int32_t op = operation >= kUnion && operation <= kMerge ? operation : kUnion;
     if (IsPovray()) {
         if (GetParent()) {
-            std::fprintf(file, "#declare %s = %s {\n", id.c_str(), kPovKeywords[op]);
+            ExportFprintf(file, "#declare %s = %s {\n", id.c_str(), kPovKeywords[op]);
         } else {
-            std::fprintf(file, "%s { // %s\n", kPovKeywords[op], id.c_str());
+            ExportFprintf(file, "%s { // %s\n", kPovKeywords[op], id.c_str());
         }
         ExportIndent += 2;
         ExportMembers(file, nullptr);
     } else {
-        std::fprintf(file, GetParent() ? "define %s\nobject {\n" : "object { // %s\n", id.c_str());
+        ExportFprintf(file, GetParent() ? "define %s\nobject {\n" : "object { // %s\n", id.c_str());
         ExportIndent += 2;
         ExportMembers(file, kPolyOperators[op]);
     }

@@ -8,6 +8,7 @@
 #include "core/TextCopy.h"
 #include "model/mesh/TriMesh.h"
 #include "platform/Dos.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/SymbolTable.h"
 #include "ui/interaction/Status.h"
@@ -44,13 +45,13 @@ void TriMesh::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
     if (IsPovray() && GetTriangleCount() == 0) {
         // Nothing the raytracer could show: the mesh stays undeclared.
-        std::fprintf(file, "// Trianglemesh %s: triangles not loaded.\n", GetName());
+        ExportFprintf(file, "// Trianglemesh %s: triangles not loaded.\n", CommentName(GetName()));
         return;
     }
     if (IsPolyray() && !*GetRawFile()) return;
-    std::string id = MakeIdentifier(GetName());
+    std::string id = ExportIdentifier(this, GetName(), "_Raw");
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         SetDeclared();
         StatusStep(0);
         return;
@@ -59,21 +60,21 @@ void TriMesh::ExportBody(std::FILE* file) {
     if (IsPovray()) {
         char path[dos::kMaxPath];
         MakeIncludeName(path, sizeof path);
-        std::fprintf(file, "#include \"%s\"\n", LowerFileName(GetFileName(path)));
+        ExportFprintf(file, "#include \"%s\"\n", LowerFileName(GetFileName(path)));
         if (GetParent() || ForceDeclare) {
-            std::fprintf(file, "#declare %s = object {\n", id.c_str());
+            ExportFprintf(file, "#declare %s = object {\n", id.c_str());
         } else {
-            std::fprintf(file, "object {   // %s\n", id.c_str());
+            ExportFprintf(file, "object {   // %s\n", id.c_str());
         }
-        std::fprintf(file, "  %s_Raw\n", id.c_str());
+        ExportFprintf(file, "  %s_Raw\n", id.c_str());
         std::FILE* include = CreateExportFile(path);
         if (!include) {
             WriteLog("TRIMESH: Cannot open INC file %s", path);
             ExportFailed = 1;
         } else {
-            std::fprintf(include, "//\n// Include file for POV-Ray 2.2 Scene %s\n// Contains '%s'  (%ld triangles)\n\n",
-                         GetFileName(ExportScenePath), id.c_str(), static_cast<long>(GetTriangleCount()));
-            std::fprintf(include, "#declare %s_Raw = union {\n", id.c_str());
+            ExportFprintf(include, "//\n// Include file for POV-Ray 2.2 Scene %s\n// Contains '%s'  (%ld triangles)\n\n",
+                          GetFileName(ExportScenePath), id.c_str(), static_cast<long>(GetTriangleCount()));
+            ExportFprintf(include, "#declare %s_Raw = union {\n", id.c_str());
             WriteTriangles(include);
             std::fputs("}\n\n", include);
             if (!CloseExportFile(include)) {
@@ -87,9 +88,9 @@ void TriMesh::ExportBody(std::FILE* file) {
         std::fputs("}\n", file);
     } else {
         if (GetParent()) {
-            std::fprintf(file, "define %s\nobject {\n", id.c_str());
+            ExportFprintf(file, "define %s\nobject {\n", id.c_str());
         } else {
-            std::fprintf(file, "object { // %s\n", id.c_str());
+            ExportFprintf(file, "object { // %s\n", id.c_str());
         }
         ExportIndent += 2;
         ExportPrint(file, "raw \"%s\"\n", ExportImageName(GetRawFile()));
@@ -119,9 +120,9 @@ bool TriMesh::SaveUdoFile(const char* udoPath, const char* includePath) {
     if (!udo) return false;
     std::string includeName = LowerFileName(GetFileName(includePath));
     std::string id = MakeIdentifier(GetName());
-    std::fprintf(udo, ";\n; The name of the include file containing this object.\nIncludeFile '%s'\n\n",
-                 includeName.c_str());
-    std::fprintf(udo, ";\n; The name of the object.\nName '%s'\n\n", id.c_str());
+    ExportFprintf(udo, ";\n; The name of the include file containing this object.\nIncludeFile '%s'\n\n",
+                  includeName.c_str());
+    ExportFprintf(udo, ";\n; The name of the object.\nName '%s'\n\n", id.c_str());
 
     // Every vertex the edges use, in the order of first use; positions by
     // vertex, so that a large mesh is not searched again for every edge.
@@ -154,21 +155,21 @@ bool TriMesh::SaveUdoFile(const char* udoPath, const char* includePath) {
 
     StatusOpen(used + edgeCount, "Writing %ld vertices and %ld edges ....", static_cast<long>(used),
                static_cast<long>(edgeCount));
-    std::fprintf(udo, "[%s:Vertices]\n%ld\n", id.c_str(), static_cast<long>(used));
+    ExportFprintf(udo, "[%s:Vertices]\n%ld\n", id.c_str(), static_cast<long>(used));
     for (int32_t i = 0; i < used; ++i) {
         const MeshVertex& v = vertexList.Get(order[i]);
-        std::fprintf(udo, "%.5f  %.5f  %.5f", v.x, v.y, v.z);
-        if (i % 10 == 0) std::fprintf(udo, "   ; %ld", static_cast<long>(i));
+        ExportFprintf(udo, "%.5f  %.5f  %.5f", v.x, v.y, v.z);
+        if (i % 10 == 0) ExportFprintf(udo, "   ; %ld", static_cast<long>(i));
         std::fputc('\n', udo);
         StatusStep(0);
     }
-    std::fprintf(udo, "[%s:Edges]\n%ld\n", id.c_str(), static_cast<long>(edgeCount));
+    ExportFprintf(udo, "[%s:Edges]\n%ld\n", id.c_str(), static_cast<long>(edgeCount));
     for (int32_t e = 0; e < edgeCount; ++e) {
         int32_t a, b;
         edgeList.Get(e, a, b);
         long pa = a >= 0 && a < vertexCount ? position[a] : 0;
         long pb = b >= 0 && b < vertexCount ? position[b] : 0;
-        std::fprintf(udo, "%ld %ld\n", pa, pb);
+        ExportFprintf(udo, "%ld %ld\n", pa, pb);
         StatusStep(0);
     }
     std::fputs("\n[End]\n\n", udo);
@@ -183,9 +184,9 @@ bool TriMesh::SaveUdoFile(const char* udoPath, const char* includePath) {
     std::FILE* include = CreateExportFile(lowerPath.c_str());
     if (!include) return false;
     StatusOpen(GetTriangleCount() / 4, "Writing Include file ....");
-    std::fprintf(include, "//\n// Include file of Raw object.\n// Contains '%s'  (%ld triangles)\n\n", id.c_str(),
-                 static_cast<long>(GetTriangleCount()));
-    std::fprintf(include, "#declare %s = union {\n", id.c_str());
+    ExportFprintf(include, "//\n// Include file of Raw object.\n// Contains '%s'  (%ld triangles)\n\n", id.c_str(),
+                  static_cast<long>(GetTriangleCount()));
+    ExportFprintf(include, "#declare %s = union {\n", id.c_str());
     // A declaration for POV-Ray, whatever the export's target.
     uint16_t target = ExportTarget;
     ExportTarget = kExportPovray;

@@ -6,6 +6,7 @@
 #include "model/patch/Patch.h"
 #include "model/patch/PatchPoint.h"
 #include "model/patch/SubPatch.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/SymbolTable.h"
 #include "ui/interaction/Status.h"
@@ -47,9 +48,9 @@ void SubPatch::ExportBody(std::FILE* file) {
             point->GetCoords(x, y, z);
             bool last = i == 3 && j == 3;
             if (IsPovray()) {
-                std::fprintf(file, last ? "<%.6f, %.6f, %.6f>" : "<%.6f, %.6f, %.6f>, ", x, y, z);
+                ExportFprintf(file, last ? "<%.6f, %.6f, %.6f>" : "<%.6f, %.6f, %.6f>, ", x, y, z);
             } else {
-                std::fprintf(file, last ? "<%.6f, %.6f, %.6f>" : "<%.6f, %.6f, %.6f>,", x, y, z);
+                ExportFprintf(file, last ? "<%.6f, %.6f, %.6f>" : "<%.6f, %.6f, %.6f>,", x, y, z);
             }
         }
     }
@@ -66,17 +67,17 @@ void Patch::ExportBody(std::FILE* file) {
     if (!IsPovray() && !IsPolyray()) return;
     // No pieces: a block the raytracer would refuse, so nothing at all.
     if (pieceCount == 0) return;
-    std::string id = MakeIdentifier(GetName());
+    std::string id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         SetDeclared();
         return;
     }
     if (IsPovray()) {
         if (pieceCount > 1) {
-            std::fprintf(file, GetParent() ? "#declare %s = union { \n" : "union { // %s\n", id.c_str());
+            ExportFprintf(file, GetParent() ? "#declare %s = union { \n" : "union { // %s\n", id.c_str());
         } else {
-            std::fprintf(file, GetParent() ? "#declare %s = object { " : "object { // %s\n", id.c_str());
+            ExportFprintf(file, GetParent() ? "#declare %s = object { " : "object { // %s\n", id.c_str());
         }
         ExportIndent += 2;
         for (int n = 0; n < pieceCount; ++n) {
@@ -88,7 +89,7 @@ void Patch::ExportBody(std::FILE* file) {
             StatusStep(0);
         }
     } else {
-        std::fprintf(file, GetParent() ? "define %s\nobject { \n" : "object { // %s\n", id.c_str());
+        ExportFprintf(file, GetParent() ? "define %s\nobject { \n" : "object { // %s\n", id.c_str());
         ExportIndent += 2;
         if (pieceCount == 1) {
             ExportIndent += 2;

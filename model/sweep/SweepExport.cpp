@@ -13,6 +13,7 @@
 #include "model/sweep/TaperSweep.h"
 #include "model/sweep/TransSweep.h"
 #include "platform/Dos.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/objects/SymbolTable.h"
@@ -171,11 +172,11 @@ void Sweep::ForEachSubPiece(bool closed, bool splitStraight, Visit&& visit) cons
 }
 
 void Sweep::ExportPolyrayGlyph(std::FILE* file, bool lathe, double top, double bottom) {
-    std::string id = MakeIdentifier(GetName());
+    std::string id = ExportIdentifier(this, GetName(), "_Raw");
     if (GetParent() || ForceDeclare) {
-        std::fprintf(file, "define %s\nobject {\n", id.c_str());
+        ExportFprintf(file, "define %s\nobject {\n", id.c_str());
     } else {
-        std::fprintf(file, "object { // %s\n", id.c_str());
+        ExportFprintf(file, "object { // %s\n", id.c_str());
     }
     ExportIndent += 2;
     if (lathe) {
@@ -206,9 +207,9 @@ void Sweep::ExportPolyrayGlyph(std::FILE* file, bool lathe, double top, double b
 void Sweep::ExportSweep(std::FILE* file, ExportKind exportKind) {
     if (GetCount() == 0 || (!IsPovray() && !IsPolyray())) return;
     StartUnion();
-    std::string id = MakeIdentifier(GetName());
+    std::string id = ExportIdentifier(this, GetName(), "_Raw");
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id.c_str());
+        ExportDeclaredUse(file, id.c_str(), this);
         SetDeclared();
         StatusStep(0);
         return;
@@ -218,27 +219,27 @@ void Sweep::ExportSweep(std::FILE* file, ExportKind exportKind) {
     MakeIncludeName(path, sizeof path);
     const std::string includeName = LowerFileName(GetFileName(path));
     if (IsPolyray()) {
-        std::fprintf(file, "// The following include file contains the definition for %s\n", id.c_str());
-        std::fprintf(file, "include \"%s\"\n\n", includeName.c_str());
-        std::fprintf(file, declare ? "define %s\nobject {\n" : "object { // %s\n", id.c_str());
+        ExportFprintf(file, "// The following include file contains the definition for %s\n", id.c_str());
+        ExportFprintf(file, "include \"%s\"\n\n", includeName.c_str());
+        ExportFprintf(file, declare ? "define %s\nobject {\n" : "object { // %s\n", id.c_str());
     } else if (exportKind == kExportTrans) {
-        std::fprintf(file, "// Include contains '%s'\n", id.c_str());
-        std::fprintf(file, "#include \"%s\"\n\n", includeName.c_str());
+        ExportFprintf(file, "// Include contains '%s'\n", id.c_str());
+        ExportFprintf(file, "#include \"%s\"\n\n", includeName.c_str());
         if (declare) {
-            std::fprintf(file, "#declare %s = object {\n", id.c_str());
+            ExportFprintf(file, "#declare %s = object {\n", id.c_str());
         } else {
             std::fputs("object {\n", file);
         }
     } else {
         if (exportKind == kExportRotat) {
-            std::fprintf(file, "//\n// Include file contains '%s'\n//\n", id.c_str());
+            ExportFprintf(file, "//\n// Include file contains '%s'\n//\n", id.c_str());
         } else {
-            std::fprintf(file, "// The following include file contains the definition for %s\n", id.c_str());
+            ExportFprintf(file, "// The following include file contains the definition for %s\n", id.c_str());
         }
-        std::fprintf(file, "#include \"%s\"\n", includeName.c_str());
-        std::fprintf(file, declare ? "#declare %s = object {\n" : "object {   // %s\n", id.c_str());
+        ExportFprintf(file, "#include \"%s\"\n", includeName.c_str());
+        ExportFprintf(file, declare ? "#declare %s = object {\n" : "object {   // %s\n", id.c_str());
     }
-    std::fprintf(file, "  %s_Raw\n", id.c_str());
+    ExportFprintf(file, "  %s_Raw\n", id.c_str());
 
     static const char* const kCannotOpen[] = {"TSWEEP: Cannot open INC file %s", "RSWEEP: Cannot open INC file %s",
                                               "CSWEEP: Cannot open INC file %s"};
@@ -248,16 +249,16 @@ void Sweep::ExportSweep(std::FILE* file, ExportKind exportKind) {
         ExportFailed = 1;
     } else {
         if (IsPolyray()) {
-            std::fprintf(include, "//\n// Include file for Polyray 1.8 Scene %s\n// Contains '%s'\n\n", SceneName(),
-                         id.c_str());
-            std::fprintf(include, "define %s_Raw\nobject {\n", id.c_str());
+            ExportFprintf(include, "//\n// Include file for Polyray 1.8 Scene %s\n// Contains '%s'\n\n", SceneName(),
+                          id.c_str());
+            ExportFprintf(include, "define %s_Raw\nobject {\n", id.c_str());
         } else {
             static const char* const kHeads[] = {
                 "//\n// Include file for POV-Ray 2.2 Scene %s\n// Contains '%s'\n//\n\n",
                 "//\n// Include file for POV-Ray 2.2 Scene %s\n// Contains '%s'\n//\n",
                 "//\n// Include file for POV-Ray 2.2 Scene %s\n// Contains '%s'\n\n"};
-            std::fprintf(include, kHeads[exportKind], SceneName(), id.c_str());
-            std::fprintf(include, "#declare %s_Raw = union {\n", id.c_str());
+            ExportFprintf(include, kHeads[exportKind], SceneName(), id.c_str());
+            ExportFprintf(include, "#declare %s_Raw = union {\n", id.c_str());
         }
         WriteInclude(include);
         std::fputs(exportKind == kExportTrans ? "}\n\n" : "}\n", include);

@@ -7,11 +7,14 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_set>
 
 #include "core/FixedFormat.h"
 #include "core/Strings.h"
 #include "core/TextCopy.h"
+#include "scene/objects/Obj.h"
 #include "scene/texture/Texture.h"
+#include "scene/texture/TextureSymbol.h"
 
 uint16_t ExportTarget = kExportPovray;
 int32_t ExportIndent = 0;
@@ -194,6 +197,138 @@ void PrintOwn(Piece& piece, const char* format, va_list args) {
     }
 }
 
+// Whether every floating-point argument the format takes is finite: the
+// arguments are walked as printf takes them, nothing is formatted.
+bool ArgumentsFinite(const char* format, va_list args) {
+    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p, '%')) {
+        ++p;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        auto number = [&]() {
+            if (*p == '*') {
+                ++p;
+                (void)va_arg(args, int);
+                return;
+            }
+            while (*p >= '0' && *p <= '9') ++p;
+        };
+        number();
+        if (*p == '.') {
+            ++p;
+            number();
+        }
+        std::string length;
+        while (*p && std::strchr("hlLzjt", *p)) length += *p++;
+        const char kind = *p ? *p++ : 0;
+        switch (kind) {
+            case 'd': case 'i': case 'c': case 'u': case 'x': case 'X': case 'o':
+                if (length == "l") (void)va_arg(args, long);
+                else if (length == "ll") (void)va_arg(args, long long);
+                else if (length == "z") (void)va_arg(args, size_t);
+                else (void)va_arg(args, int);
+                break;
+            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': {
+                const double value = length == "L" ? static_cast<double>(va_arg(args, long double))
+                                                   : va_arg(args, double);
+                if (!std::isfinite(value)) return false;
+                break;
+            }
+            case 's': case 'p': (void)va_arg(args, void*); break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+// printf's text of the format, each conversion formatted alone, so that a
+// non-finite floating-point argument can be given as 0.
+std::string FormatFinite(const char* format, va_list args) {
+    std::string out;
+    for (const char* p = format; *p;) {
+        if (*p != '%') {
+            const char* next = std::strchr(p, '%');
+            size_t length = next ? static_cast<size_t>(next - p) : std::strlen(p);
+            out.append(p, length);
+            p += length;
+            continue;
+        }
+        const char* start = p++;
+        std::string spec = "%";
+        while (*p && std::strchr("-+ #0", *p)) spec += *p++;
+        auto number = [&]() {
+            if (*p == '*') {
+                ++p;
+                spec += std::to_string(va_arg(args, int));
+                return;
+            }
+            while (*p >= '0' && *p <= '9') spec += *p++;
+        };
+        number();
+        if (*p == '.') {
+            spec += *p++;
+            number();
+        }
+        std::string length;
+        while (*p && std::strchr("hlLzjt", *p)) length += *p++;
+        const char kind = *p ? *p++ : 0;
+        char piece[512];
+        int n = 0;
+        switch (kind) {
+            case 'd': case 'i': case 'c': case 'u': case 'x': case 'X': case 'o': {
+                const std::string one = spec + length + kind;
+                if (length == "l") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(args, long));
+                else if (length == "ll") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(args, long long));
+                else if (length == "z") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(args, size_t));
+                else n = std::snprintf(piece, sizeof piece, (spec + kind).c_str(), va_arg(args, int));
+                break;
+            }
+            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': {
+                double value = length == "L" ? static_cast<double>(va_arg(args, long double)) : va_arg(args, double);
+                if (!std::isfinite(value)) {
+                    ++NonFiniteFormatCount;
+                    value = 0;
+                }
+                n = std::snprintf(piece, sizeof piece, (spec + kind).c_str(), value);
+                break;
+            }
+            case 's': {
+                const char* text = va_arg(args, const char*);
+                if (!text) text = "(null)";
+                const std::string one = spec + "s";
+                const int need = std::snprintf(nullptr, 0, one.c_str(), text);
+                if (need > 0) {
+                    std::string whole(static_cast<size_t>(need) + 1, '\0');
+                    std::snprintf(whole.data(), whole.size(), one.c_str(), text);
+                    out.append(whole.data(), static_cast<size_t>(need));
+                }
+                continue;
+            }
+            case 'p': n = std::snprintf(piece, sizeof piece, "%p", va_arg(args, void*)); break;
+            case '%': out += '%'; continue;
+            default: out.append(start, static_cast<size_t>(p - start)); continue;
+        }
+        if (n > 0) out.append(piece, static_cast<size_t>(n) < sizeof piece ? static_cast<size_t>(n) : sizeof piece - 1);
+    }
+    return out;
+}
+
+// The format's text: printf's own where every number is finite.
+std::string FormatChecked(const char* format, va_list args) {
+    va_list check;
+    va_copy(check, args);
+    const bool finite = ArgumentsFinite(format, check);
+    va_end(check);
+    if (!finite) return FormatFinite(format, args);
+    va_list again;
+    va_copy(again, args);
+    const int need = std::vsnprintf(nullptr, 0, format, again);
+    va_end(again);
+    if (need <= 0) return std::string();
+    std::string out(static_cast<size_t>(need) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<size_t>(need));
+    return out;
+}
+
 }  // namespace
 
 ExportStaging::ExportStaging(std::FILE* file) : outerFile(Staged.file), outerDepth(Staged.depth) {
@@ -234,30 +369,43 @@ void ExportPrint(std::FILE* file, const char* format, ...) {
         va_end(args);
         return;
     }
-    va_list again;
-    va_copy(again, args);
-    char small[256];
-    int n = std::vsnprintf(small, sizeof small, format, args);
+    std::string text = FormatChecked(format, args);
     va_end(args);
     {
         Piece blanks(file);
         blanks.Blanks(ExportIndent);
     }
-    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
-        Emit(file, small, static_cast<size_t>(n));
-    } else if (n >= 0) {
-        // A long piece (a long name) is written whole, never cut.
-        char* big = new (std::nothrow) char[static_cast<size_t>(n) + 1];
-        if (big) {
-            std::vsnprintf(big, static_cast<size_t>(n) + 1, format, again);
-            Emit(file, big, static_cast<size_t>(n));
-            delete[] big;
-        } else {
-            if (file == Staged.file) FlushStaged();
-            std::vfprintf(file, format, again);
-        }
+    Emit(file, text.data(), text.size());
+}
+
+void ExportFprintf(std::FILE* file, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list check;
+    va_copy(check, args);
+    const bool finite = ArgumentsFinite(format, check);
+    va_end(check);
+    if (file == Staged.file) FlushStaged();
+    if (finite) {
+        std::vfprintf(file, format, args);
+    } else {
+        std::string text = FormatFinite(format, args);
+        std::fwrite(text.data(), 1, text.size(), file);
     }
-    va_end(again);
+    va_end(args);
+}
+
+int ExportSnprintf(char* out, size_t size, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatChecked(format, args);
+    va_end(args);
+    if (size > 0) {
+        const size_t n = text.size() < size - 1 ? text.size() : size - 1;
+        std::memcpy(out, text.data(), n);
+        out[n] = 0;
+    }
+    return static_cast<int>(text.size());
 }
 
 void ExportPut(std::FILE* file, const char* text, const char* tail) {
@@ -397,7 +545,40 @@ int CountSceneTextures() {
     return SceneTextures.GetCount();
 }
 
-void ExportDeclaredUse(std::FILE* file, const char* identifier) {
+namespace {
+
+std::unordered_set<const Obj*> TexturesApart;
+
+}  // namespace
+
+void SetExportTextureApart(const Obj* object) {
+    TexturesApart.insert(object);
+}
+
+bool ExportTextureApart(const Obj* object) {
+    return !TexturesApart.empty() && TexturesApart.count(object) != 0;
+}
+
+void ClearExportTextureApart() {
+    TexturesApart.clear();
+}
+
+Texture* ExportedTexture(Obj* object) {
+    TextureRef* symbol = object ? object->GetTextureRef() : nullptr;
+    if (!symbol || object->GetTextureMode() == kTextureWorld) return nullptr;
+    return symbol->GetTexture();
+}
+
+void ExportDeclaredUse(std::FILE* file, const char* identifier, Obj* owner) {
+    if (IsPovray() && owner && ExportTextureApart(owner)) {
+        ExportPrint(file, "object {\n");
+        ExportIndent += 2;
+        ExportPrint(file, "%s\n", identifier);
+        owner->ExportApartTexture(file);
+        ExportIndent -= 2;
+        ExportPrint(file, "}\n");
+        return;
+    }
     if (IsPovray()) {
         ExportPrint(file, "object { %s }\n", identifier);
     } else {

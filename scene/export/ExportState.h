@@ -49,6 +49,12 @@ bool IsPolyray();
 
 // ExportIndent blanks, then the formatted text, of any length.
 void ExportPrint(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// std::fprintf's output, written at once, but that a floating-point value
+// that is no finite number is written as 0 (and counted as FormatFixed
+// counts it): the raytracers read no "nan" or "inf".
+void ExportFprintf(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// std::snprintf's, with ExportFprintf's rule for numbers that are not finite.
+int ExportSnprintf(char* out, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // A continuation piece, plain: the text and its tail.
 void ExportPut(std::FILE* file, const char* text, const char* tail = "");
 
@@ -79,5 +85,18 @@ void WritePatch(std::FILE* file, const Vector& p1, const Vector& n1, const Vecto
 // The number of the scene's textures.
 int CountSceneTextures();
 
-// "object { %s }\n" or "%s\n": the use of a declared identifier.
-void ExportDeclaredUse(std::FILE* file, const char* identifier);
+class Obj;
+
+// "object { %s }\n" or "%s\n": the use of a declared identifier; for an
+// owner whose texture is kept apart, with that texture.
+void ExportDeclaredUse(std::FILE* file, const char* identifier, Obj* owner = nullptr);
+
+// POV-Ray layers a reference's texture over its target's and cannot when
+// either is a pattern of textures (tiles, a material map): such a target
+// is declared without its texture, and every use gives it its texture.
+void SetExportTextureApart(const Obj* object);
+bool ExportTextureApart(const Obj* object);
+void ClearExportTextureApart();
+// The texture POV-Ray's export writes on the object itself, if any.
+class Texture;
+Texture* ExportedTexture(Obj* object);

@@ -488,6 +488,10 @@ namespace {
 // camera stands in, so it is written "* /".
 std::string CommentName(const char* name) {
     std::string text = name ? name : "";
+    // A control character (a line feed) would end the comment line.
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    }
     for (size_t at; (at = text.find("*/")) != std::string::npos;) text.replace(at, 2, "* /");
     return text;
 }
@@ -501,28 +505,28 @@ void Camera::ExportBody(std::FILE* file) {
     GetViewPoints(l, a);
     const char* id = MakeIdentifier(GetName());
     if (IsPovray()) {
-        std::fprintf(file, "camera {  //  Camera %s\n", id);
-        std::fprintf(file, "  location  <%.3f, %.3f, %.3f>", l.x, l.y, l.z);
-        if (positionLink) std::fprintf(file, " // Attached to %s", CommentName(positionLink->GetName()).c_str());
-        std::fprintf(file, "\n  direction <0.0,     0.0,  %.4f>\n",
-                     0.666666 / std::tan(lensAngle * 3.141592654 / 180 * 0.5));
-        std::fprintf(file, "  sky       <0.0,     0.0,  1.0>  // Use right handed-system!\n");
-        std::fprintf(file, "  up        <0.0,     0.0,  1.0>  // Where Z is up\n");
-        std::fprintf(file, "  right     <1.3333,  0.0,  0.0>\n");
-        std::fprintf(file, "  look_at   <%.3f, %.3f, %.3f>", a.x, a.y, a.z);
-        if (lookAtLink) std::fprintf(file, " // Following %s", CommentName(lookAtLink->GetName()).c_str());
-        std::fprintf(file, "\n}\n\n");
+        ExportFprintf(file, "camera {  //  Camera %s\n", id);
+        ExportFprintf(file, "  location  <%.3f, %.3f, %.3f>", l.x, l.y, l.z);
+        if (positionLink) ExportFprintf(file, " // Attached to %s", CommentName(positionLink->GetName()).c_str());
+        ExportFprintf(file, "\n  direction <0.0,     0.0,  %.4f>\n",
+                      0.666666 / std::tan(lensAngle * 3.141592654 / 180 * 0.5));
+        ExportFprintf(file, "  sky       <0.0,     0.0,  1.0>  // Use right handed-system!\n");
+        ExportFprintf(file, "  up        <0.0,     0.0,  1.0>  // Where Z is up\n");
+        ExportFprintf(file, "  right     <1.3333,  0.0,  0.0>\n");
+        ExportFprintf(file, "  look_at   <%.3f, %.3f, %.3f>", a.x, a.y, a.z);
+        if (lookAtLink) ExportFprintf(file, " // Following %s", CommentName(lookAtLink->GetName()).c_str());
+        ExportFprintf(file, "\n}\n\n");
     } else {
-        std::fprintf(file, "viewpoint {  //  Camera %s\n", id);
-        std::fprintf(file, "  from <%.3f, %.3f, %.3f>", l.x, l.y, l.z);
-        if (positionLink) std::fprintf(file, " // Attached to %s", CommentName(positionLink->GetName()).c_str());
-        std::fprintf(file, "\n  at   <%.3f, %.3f, %.3f>", a.x, a.y, a.z);
-        if (lookAtLink) std::fprintf(file, " // Following %s", CommentName(lookAtLink->GetName()).c_str());
-        std::fprintf(file, "\n  up   <0.000, 0.000, 1.000>\n");
-        std::fprintf(file, "  angle %.1f*(3/4)\n", lensAngle);
-        std::fprintf(file, "  aspect -4/3\n");
-        std::fprintf(file, "  resolution %d, %d\n", static_cast<int>(ExportWidth), static_cast<int>(ExportHeight));
-        std::fprintf(file, "}\n\n");
+        ExportFprintf(file, "viewpoint {  //  Camera %s\n", id);
+        ExportFprintf(file, "  from <%.3f, %.3f, %.3f>", l.x, l.y, l.z);
+        if (positionLink) ExportFprintf(file, " // Attached to %s", CommentName(positionLink->GetName()).c_str());
+        ExportFprintf(file, "\n  at   <%.3f, %.3f, %.3f>", a.x, a.y, a.z);
+        if (lookAtLink) ExportFprintf(file, " // Following %s", CommentName(lookAtLink->GetName()).c_str());
+        ExportFprintf(file, "\n  up   <0.000, 0.000, 1.000>\n");
+        ExportFprintf(file, "  angle %.1f*(3/4)\n", lensAngle);
+        ExportFprintf(file, "  aspect -4/3\n");
+        ExportFprintf(file, "  resolution %d, %d\n", static_cast<int>(ExportWidth), static_cast<int>(ExportHeight));
+        ExportFprintf(file, "}\n\n");
     }
 }
 

@@ -309,10 +309,10 @@ void BoundingBox::ExportBound(std::FILE* file) {
     MatTransformPoint(low, matrix);
     MatTransformPoint(high, matrix);
     ExportPrint(file, "<%s, ", FormatDouble(low.x));
-    std::fprintf(file, "%s, ", FormatDouble(low.y));
-    std::fprintf(file, "%s>,", FormatDouble(low.z));
-    std::fprintf(file, "<%s, ", FormatDouble(high.x));
-    std::fprintf(file, "%s, ", FormatDouble(high.y));
-    std::fprintf(file, "%s>\n", FormatDouble(high.z));
+    ExportFprintf(file, "%s, ", FormatDouble(low.y));
+    ExportFprintf(file, "%s>,", FormatDouble(low.z));
+    ExportFprintf(file, "<%s, ", FormatDouble(high.x));
+    ExportFprintf(file, "%s, ", FormatDouble(high.y));
+    ExportFprintf(file, "%s>\n", FormatDouble(high.z));
     StatusStep(0);
 }

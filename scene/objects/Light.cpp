@@ -5,6 +5,7 @@
 
 #include "core/DataFile.h"
 #include "core/Strings.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/SymbolTable.h"
 #include "ui/interaction/Status.h"
@@ -324,7 +325,7 @@ void AreaLight::InitWire() {
 namespace {
 
 void PointText(char* out, size_t size, const Vector& p) {
-    std::snprintf(out, size, "<%.3f, %.3f, %.3f>", p.x, p.y, p.z);
+    ExportSnprintf(out, size, "<%.3f, %.3f, %.3f>", p.x, p.y, p.z);
 }
 
 }  // namespace
@@ -336,8 +337,8 @@ Vector Light::WorldPoint(double x, double y, double z) const {
 }
 
 void Light::ColorText(char* out, size_t size) const {
-    std::snprintf(out, size, "<%.3f, %.3f, %.3f>", static_cast<double>(color[0]), static_cast<double>(color[1]),
-                  static_cast<double>(color[2]));
+    ExportSnprintf(out, size, "<%.3f, %.3f, %.3f>", static_cast<double>(color[0]), static_cast<double>(color[1]),
+                   static_cast<double>(color[2]));
 }
 
 void Light::ExportLight(std::FILE* file) {
@@ -353,7 +354,7 @@ void Light::ExportLight(std::FILE* file) {
     char colour[96];
     PointText(position, sizeof position, WorldPoint(0, 0, 0));
     ColorText(colour, sizeof colour);
-    const char* id = MakeIdentifier(GetName());
+    const char* id = ExportIdentifier(this, GetName());
     bool referenced = ReferenceCount() != 0;
     if (IsPovray()) {
         ExportPrint(file, referenced ? "#declare %s = light_source {\n" : "light_source {   // %s\n", id);
@@ -378,7 +379,7 @@ void Light::ExportLight(std::FILE* file) {
 
 void Light::ExportBody(std::FILE* file) {
     if (kind != kLight || !IsDeclared() || !GetParent()) return;
-    ExportDeclaredUse(file, MakeIdentifier(GetName()));
+    ExportDeclaredUse(file, ExportIdentifier(this, GetName()));
 }
 
 void SpotLight::ExportLight(std::FILE* file) {
@@ -389,7 +390,7 @@ void SpotLight::ExportLight(std::FILE* file) {
     PointText(position, sizeof position, WorldPoint(0, 0, 0));
     PointText(aim, sizeof aim, WorldPoint(0, 0, -1));
     ColorText(colour, sizeof colour);
-    const char* id = MakeIdentifier(GetName());
+    const char* id = ExportIdentifier(this, GetName());
     bool referenced = ReferenceCount() != 0;
     double outer = falloff;
     double inner = radius;
@@ -427,10 +428,10 @@ void AreaLight::ExportLight(std::FILE* file) {
     char colour[96];
     PointText(position, sizeof position, origin);
     ColorText(colour, sizeof colour);
-    const char* id = MakeIdentifier(GetName());
+    const char* id = ExportIdentifier(this, GetName());
     bool referenced = ReferenceCount() != 0;
     if (IsPovray()) {
-        if (referenced) std::fprintf(file, "#declare %s = ", id);
+        if (referenced) ExportFprintf(file, "#declare %s = ", id);
         ExportPrint(file, "light_source { // %s\n", id);
         ExportIndent += 2;
         ExportPrint(file, "%s\n", position);
@@ -464,14 +465,14 @@ void AreaLight::ExportLight(std::FILE* file) {
         // The split gives the modeller's angles; Polyray turns the other way.
         const double rotation[3] = {-parts[kRotateX], -parts[kRotateY], -parts[kRotateZ]};
         ExportPrint(file, "scale <%s, ", FormatDouble(parts[kScaleX]));
-        std::fprintf(file, "%s, ", FormatDouble(parts[kScaleY]));
-        std::fprintf(file, "%s>\n", FormatDouble(parts[kScaleZ]));
+        ExportFprintf(file, "%s, ", FormatDouble(parts[kScaleY]));
+        ExportFprintf(file, "%s>\n", FormatDouble(parts[kScaleZ]));
         ExportPrint(file, "rotate <%s, ", FormatDouble(rotation[0]));
-        std::fprintf(file, "%s, ", FormatDouble(rotation[1]));
-        std::fprintf(file, "%s>\n", FormatDouble(rotation[2]));
+        ExportFprintf(file, "%s, ", FormatDouble(rotation[1]));
+        ExportFprintf(file, "%s>\n", FormatDouble(rotation[2]));
         ExportPrint(file, "translate <%s, ", FormatDouble(parts[kTranslateX]));
-        std::fprintf(file, "%s, ", FormatDouble(parts[kTranslateY]));
-        std::fprintf(file, "%s>\n", FormatDouble(parts[kTranslateZ]));
+        ExportFprintf(file, "%s, ", FormatDouble(parts[kTranslateY]));
+        ExportFprintf(file, "%s>\n", FormatDouble(parts[kTranslateZ]));
         ExportIndent -= 2;
         ExportPrint(file, "}\n");
         if (referenced) {

@@ -78,6 +78,10 @@ public:
     virtual void ExportBound(std::FILE* file);
     virtual void ExportLight(std::FILE* file);
     virtual int ExportDeclaration(std::FILE* file);
+    // For POV-Ray, where the texture is kept apart from the declaration
+    // (ExportTextureApart): the texture block a use of the declaration
+    // adds, placed as it was inside the object.
+    void ExportApartTexture(std::FILE* file);
     virtual bool IsDeclared();
     virtual void SetDeclared();
     virtual void ClearDeclared();

@@ -2,13 +2,17 @@
 // shadow and transform) and the declaration of a referenced object.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/Strings.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportStaging.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/Obj.h"
 #include "scene/objects/ObjKind.h"
+#include "scene/objects/ObjRef.h"
 #include "scene/objects/SymbolTable.h"
+#include "scene/texture/Texture.h"
 #include "scene/texture/TextureSymbol.h"
 #include "ui/interaction/Status.h"
 
@@ -51,6 +55,23 @@ void WriteAxisOrVector(std::FILE* file, const char* head, double x, double y, do
     }
 }
 
+// POV-Ray's scale, rotate and translate of an object.
+template <class Scale, class Rotate>
+void WritePlacement(std::FILE* file, const Scale& scale, const Rotate& rotate, const Vector& translate) {
+    double sx = scale[0], sy = scale[1], sz = scale[2];
+    double rx = rotate[0], ry = rotate[1], rz = rotate[2];
+    double tx = translate.x, ty = translate.y, tz = translate.z;
+    if (sx != 1 || sy != 1 || sz != 1) {
+        if (sx == sy && sy == sz) {
+            ExportPrint(file, "scale %s\n", FormatDouble(sx));
+        } else {
+            WriteVector(file, "scale ", sx, sy, sz);
+        }
+    }
+    if (rx != 0 || ry != 0 || rz != 0) WriteAxisOrVector(file, "rotate ", -rx, -ry, -rz, rx, ry, rz);
+    if (tx != 0 || ty != 0 || tz != 0) WriteAxisOrVector(file, "translate  ", tx, ty, tz, tx, ty, tz);
+}
+
 bool IsLightKind(uint8_t kind) {
     return kind == kLight || kind == kSpotLight || kind == kAreaLight;
 }
@@ -69,7 +90,8 @@ void Obj::ExportTransforms(std::FILE* file) {
     bool rotated = rx != 0 || ry != 0 || rz != 0;
     bool moved = tx != 0 || ty != 0 || tz != 0;
     if (IsPovray()) {
-        if (GetTextureMode() == kTextureLocal && textureRef) textureRef->Export(file);
+        const bool apart = ExportTextureApart(this);
+        if (GetTextureMode() == kTextureLocal && textureRef && !apart) textureRef->Export(file);
         if (bound) {
             ExportPrint(file, "bounded_by { // %s\n", MakeIdentifier(bound->GetName()));
             ExportIndent += 2;
@@ -79,16 +101,8 @@ void Obj::ExportTransforms(std::FILE* file) {
             ExportPrint(file, "}\n");
         }
         if (GetNoShadow()) ExportPrint(file, "no_shadow\n");
-        if (scaled) {
-            if (sx == sy && sy == sz) {
-                ExportPrint(file, "scale %s\n", FormatDouble(sx));
-            } else {
-                WriteVector(file, "scale ", sx, sy, sz);
-            }
-        }
-        if (rotated) WriteAxisOrVector(file, "rotate ", -rx, -ry, -rz, rx, ry, rz);
-        if (moved) WriteAxisOrVector(file, "translate  ", tx, ty, tz, tx, ty, tz);
-        if (GetTextureMode() == kTextureGlobal && textureRef) textureRef->Export(file);
+        WritePlacement(file, scale, rotate, translate);
+        if (GetTextureMode() == kTextureGlobal && textureRef && !apart) textureRef->Export(file);
         return;
     }
     if (!IsPolyray()) return;
@@ -109,6 +123,32 @@ void Obj::ExportTransforms(std::FILE* file) {
     if (moved) WriteVector(file, "translate  ", tx, ty, tz);
 }
 
+void Obj::ExportApartTexture(std::FILE* file) {
+    // A reference without a texture of its own shows its target's, moved
+    // with the reference: the references between, nearest the texture first.
+    Obj* holder = this;
+    std::vector<Obj*> between;
+    while (holder && !ExportedTexture(holder) && holder->GetKind() == kObjRef && between.size() < 64) {
+        between.push_back(holder);
+        holder = static_cast<ObjRef*>(holder)->GetTarget();
+    }
+    Texture* texture = holder ? ExportedTexture(holder) : nullptr;
+    if (!texture) return;
+    ExportPrint(file, "texture {\n");
+    ExportIndent += 2;
+    ExportPrint(file, "%s\n", ExportIdentifier(texture, texture->GetName()));
+    holder->textureRef->ExportTransforms(file);
+    // A LOCAL texture was inside the object's own placement.
+    if (holder->GetTextureMode() == kTextureLocal) {
+        WritePlacement(file, holder->scale, holder->rotate, holder->translate);
+    }
+    for (size_t i = between.size(); i-- > 0;) {
+        WritePlacement(file, between[i]->scale, between[i]->rotate, between[i]->translate);
+    }
+    ExportIndent -= 2;
+    ExportPrint(file, "}\n");
+}
+
 void Obj::ExportBound(std::FILE*) {}
 
 void Obj::ExportLight(std::FILE*) {}
@@ -116,19 +156,19 @@ void Obj::ExportLight(std::FILE*) {}
 int Obj::ExportDeclaration(std::FILE* file) {
     if (ReferenceCount() == 0 || IsDeclared()) return 0;
     if (!IsPovray() && !IsPolyray()) return 0;
-    const char* id = MakeIdentifier(GetName());
+    const char* id = ExportIdentifier(this, GetName());
     if (IsInlineKind(kind)) {
         if (IsPovray()) {
-            std::fprintf(file, "#declare %s = object {\n", id);
+            ExportFprintf(file, "#declare %s = object {\n", id);
         } else {
-            std::fprintf(file, "define %s\nobject {\n", id);
+            ExportFprintf(file, "define %s\nobject {\n", id);
         }
         ExportIndent += 2;
         ExportBody(file);
         ExportIndent -= 2;
         ExportPrint(file, "}\n");
     } else if (!IsLightKind(kind)) {
-        if (!GetParent()) std::fprintf(file, IsPovray() ? "#declare %s = " : "define %s\n", id);
+        if (!GetParent()) ExportFprintf(file, IsPovray() ? "#declare %s = " : "define %s\n", id);
         ExportBody(file);
     }
     SetDeclared();
@@ -149,9 +189,9 @@ void Obj::ExportPrintedPrimitive(std::FILE* file, const char* povHead, void (*sh
 void Obj::ExportFramedPrimitive(std::FILE* file, const char* povHead, void (*shape)(Obj& self, std::FILE* file),
                                 bool shapePrinted) {
     if (!IsPovray() && !IsPolyray()) return;
-    const char* id = MakeIdentifier(GetName());
+    const char* id = ExportIdentifier(this, GetName());
     if (IsDeclared()) {
-        ExportDeclaredUse(file, id);
+        ExportDeclaredUse(file, id, this);
     } else {
         ExportStaging staged(file);
         ExportPrint(file, IsPovray() ? povHead : "object { // %s\n", id);

@@ -10,6 +10,7 @@
 #include "scene/objects/ObjKind.h"
 #include "scene/objects/ObjectList.h"
 #include "scene/objects/SymbolTable.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "ui/interaction/Status.h"
 
@@ -326,18 +327,25 @@ void ObjRef::ExportBody(std::FILE* file) {
     if (!t->IsDeclared()) return;
     Walk walk(busy);
     if (IsDeclared()) {
-        ExportDeclaredUse(file, MakeIdentifier(GetName()));
+        ExportDeclaredUse(file, ExportIdentifier(this, GetName()), this);
     } else {
         // A user-defined object is declared as NAME_Ref.
         const char* suffix = t->GetKind() == kUserDefined ? "_Ref" : "";
-        std::string own = MakeIdentifier(GetName());
-        std::string other = MakeIdentifier(t->GetName());
+        std::string own = ExportIdentifier(this, GetName());
+        std::string other = ExportIdentifier(t, t->GetName());
         if (IsPovray()) {
-            ExportPrint(file, "object { // %s->%s\n", own.c_str(), t->GetName());
+            ExportPrint(file, "object { // %s->%s\n", own.c_str(), CommentName(t->GetName()));
             ExportIndent += 2;
             ExportPrint(file, "%s%s\n", other.c_str(), suffix);
+            // A target declared without its texture: the reference gives
+            // it that texture unless it has one of its own.
+            // A reference kept apart itself gets it at each of its uses.
+            if (ExportTextureApart(t) && !ExportedTexture(this) && !ExportTextureApart(this)) {
+                t->ExportApartTexture(file);
+            }
         } else {
-            ExportPrint(file, *suffix ? "%s%s { // %s \n" : "%s%s { // %s\n", other.c_str(), suffix, GetName());
+            ExportPrint(file, *suffix ? "%s%s { // %s \n" : "%s%s { // %s\n", other.c_str(), suffix,
+                        CommentName(GetName()));
             ExportIndent += 2;
         }
         ExportTransforms(file);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "scene/export/ExportState.h"
 #include "core/DataFile.h"
 
 namespace {
@@ -167,19 +168,19 @@ bool Color::Save(DataFile& stream) const {
 
 void WritePOVColor(std::FILE* file, const Color& c) {
     bool filtered = c.GetFilter() != 0;
-    std::fprintf(file, "color rgb%s<%.3f, %.3f, %.3f", filtered ? "f" : "", c.GetRed(), c.GetGreen(), c.GetBlue());
-    if (filtered) std::fprintf(file, ", %.3f", c.GetFilter());
+    ExportFprintf(file, "color rgb%s<%.3f, %.3f, %.3f", filtered ? "f" : "", c.GetRed(), c.GetGreen(), c.GetBlue());
+    if (filtered) ExportFprintf(file, ", %.3f", c.GetFilter());
     std::fputs(">", file);
 }
 
 void WritePolyrayColor(std::FILE* file, const Color& c) {
-    std::fprintf(file, "<%.3f, %.3f, %.3f>", c.GetRed(), c.GetGreen(), c.GetBlue());
+    ExportFprintf(file, "<%.3f, %.3f, %.3f>", c.GetRed(), c.GetGreen(), c.GetBlue());
 }
 
 void WritePolyrayColorPair(std::FILE* file, const Color& a, const Color& b) {
     bool filtered = a.GetFilter() != 0 || b.GetFilter() != 0;
-    std::fprintf(file, "<%.3f, %.3f, %.3f>", a.GetRed(), a.GetGreen(), a.GetBlue());
-    if (filtered) std::fprintf(file, ", %.3f", a.GetFilter());
-    std::fprintf(file, ", <%.3f, %.3f, %.3f>", b.GetRed(), b.GetGreen(), b.GetBlue());
-    if (filtered) std::fprintf(file, ", %.3f", b.GetFilter());
+    ExportFprintf(file, "<%.3f, %.3f, %.3f>", a.GetRed(), a.GetGreen(), a.GetBlue());
+    if (filtered) ExportFprintf(file, ", %.3f", a.GetFilter());
+    ExportFprintf(file, ", <%.3f, %.3f, %.3f>", b.GetRed(), b.GetGreen(), b.GetBlue());
+    if (filtered) ExportFprintf(file, ", %.3f", b.GetFilter());
 }

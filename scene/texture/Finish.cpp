@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "scene/export/ExportState.h"
 #include "core/DataFile.h"
 
 namespace {
@@ -11,13 +12,13 @@ class HeldBlock {
 public:
     HeldBlock(std::FILE* out, int at) : file(out), indent(at) {}
     ~HeldBlock() {
-        if (open) std::fprintf(file, "%*c}\n", indent, ' ');
+        if (open) ExportFprintf(file, "%*c}\n", indent, ' ');
     }
     HeldBlock(const HeldBlock&) = delete;
     HeldBlock& operator=(const HeldBlock&) = delete;
 
     std::FILE* Line() {
-        if (!open) std::fprintf(file, "%*cfinish {\n", indent, ' ');
+        if (!open) ExportFprintf(file, "%*cfinish {\n", indent, ' ');
         open = true;
         return file;
     }
@@ -61,41 +62,41 @@ bool Finish::Save(DataFile& stream) const {
 bool Finish::WritePOV(int i, const Finish& d, std::FILE* file) const {
     HeldBlock block(file, i);
     int n = i + 2;
-    if (diffuse != d.diffuse) std::fprintf(block.Line(), "%*cdiffuse %.3f\n", n, ' ', diffuse);
-    if (ambient != d.ambient) std::fprintf(block.Line(), "%*cambient %.3f\n", n, ' ', ambient);
-    if (phong != d.phong) std::fprintf(block.Line(), "%*cphong %.3f\n", n, ' ', phong);
-    if (phongSize != d.phongSize) std::fprintf(block.Line(), "%*cphong_size %.3f\n", n, ' ', phongSize);
-    if (reflection != d.reflection) std::fprintf(block.Line(), "%*creflection %.3f\n", n, ' ', reflection);
+    if (diffuse != d.diffuse) ExportFprintf(block.Line(), "%*cdiffuse %.3f\n", n, ' ', diffuse);
+    if (ambient != d.ambient) ExportFprintf(block.Line(), "%*cambient %.3f\n", n, ' ', ambient);
+    if (phong != d.phong) ExportFprintf(block.Line(), "%*cphong %.3f\n", n, ' ', phong);
+    if (phongSize != d.phongSize) ExportFprintf(block.Line(), "%*cphong_size %.3f\n", n, ' ', phongSize);
+    if (reflection != d.reflection) ExportFprintf(block.Line(), "%*creflection %.3f\n", n, ' ', reflection);
     if (GetRefraction() != d.GetRefraction()) {
-        std::fprintf(block.Line(), "%*crefraction %d\n", n, ' ', GetRefraction() ? 1 : 0);
+        ExportFprintf(block.Line(), "%*crefraction %d\n", n, ' ', GetRefraction() ? 1 : 0);
     }
-    if (ior != d.ior) std::fprintf(block.Line(), "%*cior %.3f\n", n, ' ', ior);
-    if (specular != d.specular) std::fprintf(block.Line(), "%*cspecular %.3f\n", n, ' ', specular);
+    if (ior != d.ior) ExportFprintf(block.Line(), "%*cior %.3f\n", n, ' ', ior);
+    if (specular != d.specular) ExportFprintf(block.Line(), "%*cspecular %.3f\n", n, ' ', specular);
     if (roughness != d.roughness && roughness > 0.0001) {
-        std::fprintf(block.Line(), "%*croughness %.4f\n", n, ' ', roughness);
+        ExportFprintf(block.Line(), "%*croughness %.4f\n", n, ' ', roughness);
     }
-    if (brilliance != d.brilliance) std::fprintf(block.Line(), "%*cbrilliance %.3f\n", n, ' ', brilliance);
-    if (crand != d.crand) std::fprintf(block.Line(), "%*ccrand %.3f\n", n, ' ', crand);
-    if (GetMetallic() != d.GetMetallic() && GetMetallic()) std::fprintf(block.Line(), "%*cmetallic\n", n, ' ');
+    if (brilliance != d.brilliance) ExportFprintf(block.Line(), "%*cbrilliance %.3f\n", n, ' ', brilliance);
+    if (crand != d.crand) ExportFprintf(block.Line(), "%*ccrand %.3f\n", n, ' ', crand);
+    if (GetMetallic() != d.GetMetallic() && GetMetallic()) ExportFprintf(block.Line(), "%*cmetallic\n", n, ' ');
     return true;
 }
 
 bool Finish::WritePolyray(int i, const Finish& d, std::FILE* file) const {
-    if (diffuse != d.diffuse) std::fprintf(file, "%*cdiffuse %.3f\n", i, ' ', diffuse);
-    if (ambient != d.ambient) std::fprintf(file, "%*cambient %.3f\n", i, ' ', ambient);
-    if (reflection != d.reflection) std::fprintf(file, "%*creflection <1,1,1>, %.3f\n", i, ' ', reflection);
+    if (diffuse != d.diffuse) ExportFprintf(file, "%*cdiffuse %.3f\n", i, ' ', diffuse);
+    if (ambient != d.ambient) ExportFprintf(file, "%*cambient %.3f\n", i, ' ', ambient);
+    if (reflection != d.reflection) ExportFprintf(file, "%*creflection <1,1,1>, %.3f\n", i, ' ', reflection);
     if (GetRefraction() != d.GetRefraction()) {
-        std::fprintf(file, "%*ctransmission <1,1,1>, %d, %.4f\n", i, ' ', GetRefraction() ? 1 : 0, ior);
+        ExportFprintf(file, "%*ctransmission <1,1,1>, %d, %.4f\n", i, ' ', GetRefraction() ? 1 : 0, ior);
     }
     if (phong != 0) {
-        std::fprintf(file, "%*cspecular <1.0, 1.0, 1.0>, %.3f\n", i, ' ', phong);
-        std::fprintf(file, "%*cmicrofacet Phong %.3f\n", i, ' ', MicrofacetAngle(phongSize));
+        ExportFprintf(file, "%*cspecular <1.0, 1.0, 1.0>, %.3f\n", i, ' ', phong);
+        ExportFprintf(file, "%*cmicrofacet Phong %.3f\n", i, ' ', MicrofacetAngle(phongSize));
     } else if (specular != 0) {
-        std::fprintf(file, "%*cspecular <1,1,1>, %.3f\n", i, ' ', specular);
+        ExportFprintf(file, "%*cspecular <1,1,1>, %.3f\n", i, ' ', specular);
         if (roughness > 0.0001) {
-            std::fprintf(file, "%*cmicrofacet Cook %.4f\n", i, ' ', MicrofacetAngle(1 / roughness));
+            ExportFprintf(file, "%*cmicrofacet Cook %.4f\n", i, ' ', MicrofacetAngle(1 / roughness));
         } else {
-            std::fprintf(file, "%*cmicrofacet Cook 0.01\n", i, ' ');
+            ExportFprintf(file, "%*cmicrofacet Cook 0.01\n", i, ' ');
         }
     }
     return true;

@@ -96,38 +96,38 @@ void Normal::WritePOVModifiers(int i, const Normal& d, std::FILE* file) const {
     if (GetKind() == kSmooth) return;
     const NormalTurbulence& t = turbulence;
     const NormalTurbulence& dt = d.turbulence;
-    if (t.GetTurbulence() != dt.GetTurbulence()) std::fprintf(file, "%*cturbulence %.3f\n", i, ' ', t.GetTurbulence());
-    if (t.GetOctaves() != dt.GetOctaves()) std::fprintf(file, "%*coctaves %d\n", i, ' ', t.GetOctaves());
-    if (t.GetOmega() != dt.GetOmega()) std::fprintf(file, "%*comega %.3f\n", i, ' ', t.GetOmega());
-    if (t.GetLambda() != dt.GetLambda()) std::fprintf(file, "%*clambda %.3f\n", i, ' ', t.GetLambda());
+    if (t.GetTurbulence() != dt.GetTurbulence()) ExportFprintf(file, "%*cturbulence %.3f\n", i, ' ', t.GetTurbulence());
+    if (t.GetOctaves() != dt.GetOctaves()) ExportFprintf(file, "%*coctaves %d\n", i, ' ', t.GetOctaves());
+    if (t.GetOmega() != dt.GetOmega()) ExportFprintf(file, "%*comega %.3f\n", i, ' ', t.GetOmega());
+    if (t.GetLambda() != dt.GetLambda()) ExportFprintf(file, "%*clambda %.3f\n", i, ' ', t.GetLambda());
     if (!IsUnit(scale)) {
         if (scale.x == scale.y && scale.x == scale.z) {
-            std::fprintf(file, "%*cscale     %.4f\n", i, ' ', scale.x);
+            ExportFprintf(file, "%*cscale     %.4f\n", i, ' ', scale.x);
         } else {
-            std::fprintf(file, "%*cscale     <%.4f, %.4f, %.4f>\n", i, ' ', scale.x, scale.y, scale.z);
+            ExportFprintf(file, "%*cscale     <%.4f, %.4f, %.4f>\n", i, ' ', scale.x, scale.y, scale.z);
         }
     }
     if (!IsZero(rotate)) {
-        std::fprintf(file, "%*crotate    <%.4f, %.4f, %.4f>\n", i, ' ', rotate.x, rotate.y, rotate.z);
+        ExportFprintf(file, "%*crotate    <%.4f, %.4f, %.4f>\n", i, ' ', rotate.x, rotate.y, rotate.z);
     }
     if (!IsZero(translate)) {
-        std::fprintf(file, "%*ctranslate <%.4f, %.4f, %.4f>\n", i, ' ', translate.x, translate.y, translate.z);
+        ExportFprintf(file, "%*ctranslate <%.4f, %.4f, %.4f>\n", i, ' ', translate.x, translate.y, translate.z);
     }
 }
 
 bool Normal::WritePOV(int i, const Normal& d, std::FILE* file) const {
     if (kind == kSmooth) return true;
-    std::fprintf(file, "%*cnormal {\n%*c%s %.4f\n", i, ' ', i + 2, ' ', NormalKindKeyword(kind), amount);
+    ExportFprintf(file, "%*cnormal {\n%*c%s %.4f\n", i, ' ', i + 2, ' ', NormalKindKeyword(kind), amount);
     if (kind == kRipples || kind == kWaves) {
         if (turbulence.GetFrequency() != d.turbulence.GetFrequency()) {
-            std::fprintf(file, "%*cfrequency %.3f\n", i + 2, ' ', turbulence.GetFrequency());
+            ExportFprintf(file, "%*cfrequency %.3f\n", i + 2, ' ', turbulence.GetFrequency());
         }
         if (turbulence.GetPhase() != d.turbulence.GetPhase()) {
-            std::fprintf(file, "%*cphase %.3f\n", i + 2, ' ', turbulence.GetPhase());
+            ExportFprintf(file, "%*cphase %.3f\n", i + 2, ' ', turbulence.GetPhase());
         }
     }
     WritePOVModifiers(i + 2, d, file);
-    std::fprintf(file, "%*c}\n", i, ' ');
+    ExportFprintf(file, "%*c}\n", i, ' ');
     return true;
 }
 
@@ -135,10 +135,10 @@ bool Normal::WritePolyray(int i, const Normal&, std::FILE* file) const {
     if (kind == kSmooth) return true;
     char term[1024] = "P";
     if (!IsUnit(scale) && scale.x != 0 && scale.y != 0 && scale.z != 0) {
-        std::snprintf(term, sizeof term, "P ^ <%.6f, %.6f, %.6f>\n", 1 / scale.x, 1 / scale.y, 1 / scale.z);
+        ExportSnprintf(term, sizeof term, "P ^ <%.6f, %.6f, %.6f>\n", 1 / scale.x, 1 / scale.y, 1 / scale.z);
     }
-    std::fprintf(file, "%*cnormal N + %.4f * (dnoise(%s,<%.4f,%.4f,%d>) - <0.5, 0.5, 0.5>)\n", i, ' ', amount, term,
-                 turbulence.GetLambda(), turbulence.GetOmega(), turbulence.GetOctaves());
+    ExportFprintf(file, "%*cnormal N + %.4f * (dnoise(%s,<%.4f,%.4f,%d>) - <0.5, 0.5, 0.5>)\n", i, ' ', amount, term,
+                  turbulence.GetLambda(), turbulence.GetOmega(), turbulence.GetOctaves());
     return true;
 }
 
@@ -182,21 +182,21 @@ bool BumpMapNormal::Save(DataFile& stream) const {
 
 bool BumpMapNormal::WritePOV(int i, const Normal& d, std::FILE* file) const {
     const char* name = fileName.GetText();
-    std::fprintf(file, "%*cnormal {\n%*cbump_map {\n%*c", i, ' ', i + 2, ' ', i + 4, ' ');
-    std::fprintf(file, "%s\"%s\"\n", ImageFormatWord(name), ExportImageName(name));
-    std::fprintf(file, "%*cbump_size %.3f\n", i + 4, ' ', amount);
-    std::fprintf(file, useIndex ? "%*cuse_index\n" : "%*cuse_color\n", i + 4, ' ');
-    if (once) std::fprintf(file, "%*conce\n", i + 4, ' ');
-    std::fprintf(file, "%*cmap_type %d  // %s\n", i + 4, ' ', mapType, MaterialMapTypeName(mapType));
+    ExportFprintf(file, "%*cnormal {\n%*cbump_map {\n%*c", i, ' ', i + 2, ' ', i + 4, ' ');
+    ExportFprintf(file, "%s\"%s\"\n", ImageFormatWord(name), ExportImageName(name));
+    ExportFprintf(file, "%*cbump_size %.3f\n", i + 4, ' ', amount);
+    ExportFprintf(file, useIndex ? "%*cuse_index\n" : "%*cuse_color\n", i + 4, ' ');
+    if (once) ExportFprintf(file, "%*conce\n", i + 4, ' ');
+    ExportFprintf(file, "%*cmap_type %d  // %s\n", i + 4, ' ', mapType, MaterialMapTypeName(mapType));
     if (interpolate != 0) {
-        std::fprintf(file, "%*cinterpolate %d  // %s\n", i + 4, ' ', interpolate, InterpolateName(interpolate));
+        ExportFprintf(file, "%*cinterpolate %d  // %s\n", i + 4, ' ', interpolate, InterpolateName(interpolate));
     }
-    std::fprintf(file, "%*c}\n", i + 2, ' ');
+    ExportFprintf(file, "%*c}\n", i + 2, ' ');
     WritePOVModifiers(i + 2, d, file);
     if (mapType == kSpherical || mapType == kCylindrical) {
-        std::fprintf(file, "%*cscale <-1,1,1> rotate 90*x // align properly along +Z\n%*c}\n", i + 2, ' ', i, ' ');
+        ExportFprintf(file, "%*cscale <-1,1,1> rotate 90*x // align properly along +Z\n%*c}\n", i + 2, ' ', i, ' ');
     } else {
-        std::fprintf(file, "%*c}\n", i, ' ');
+        ExportFprintf(file, "%*c}\n", i, ' ');
     }
     return true;
 }
@@ -206,25 +206,25 @@ bool BumpMapNormal::WritePolyray(int i, const Normal&, std::FILE* file) const {
     char a[dos::kMaxPath + 16];
     std::snprintf(a, sizeof a, "image(\"%s\"), ", ExportImageName(name));
     char b[48];
-    std::snprintf(b, sizeof b, ", %.5f", amount);
+    ExportSnprintf(b, sizeof b, ", %.5f", amount);
     switch (mapType) {
         case kPlanar: {
             // A zero scale component leaves its coordinate as it is, as the
             // relief writer does.
             char x[400] = "x";
             char y[400] = "y";
-            if (scale.x != 0) std::snprintf(x, sizeof x, "x*%.6f", 1 / scale.x);
-            if (scale.y != 0) std::snprintf(y, sizeof y, "y*%.6f", 1 / scale.y);
-            std::fprintf(file, "%*cnormal planar_bumpmap(%s <%s,0,%s>%s )\n", i, ' ', a, x, y, b);
+            if (scale.x != 0) ExportSnprintf(x, sizeof x, "x*%.6f", 1 / scale.x);
+            if (scale.y != 0) ExportSnprintf(y, sizeof y, "y*%.6f", 1 / scale.y);
+            ExportFprintf(file, "%*cnormal planar_bumpmap(%s <%s,0,%s>%s )\n", i, ' ', a, x, y, b);
             break;
         }
-        case kSpherical: std::fprintf(file, "%*cnormal spherical_bumpmap(%s <-x,z,-y>%s )\n", i, ' ', a, b); break;
+        case kSpherical: ExportFprintf(file, "%*cnormal spherical_bumpmap(%s <-x,z,-y>%s )\n", i, ' ', a, b); break;
         case kCylindrical:
-            std::fprintf(file, "%*cnormal cylindrical_bumpmap(%s <-x,z,-y>%s )\n", i, ' ', a, b);
+            ExportFprintf(file, "%*cnormal cylindrical_bumpmap(%s <-x,z,-y>%s )\n", i, ' ', a, b);
             break;
         case kToroidal:
-            std::fprintf(file, "%*cnormal cylindrical_bumpmap(%s <-x,z,-y>%s )  // Toroidal projection not supported.\n",
-                         i, ' ', a, b);
+            ExportFprintf(file, "%*cnormal cylindrical_bumpmap(%s <-x,z,-y>%s )  // Toroidal projection not supported.\n",
+                          i, ' ', a, b);
             break;
         default: break;
     }

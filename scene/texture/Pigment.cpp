@@ -123,12 +123,12 @@ void Pigment::SaveBase(DataFile& stream) const {
 }
 
 void Pigment::WriteTransformLines(int i, std::FILE* file) const {
-    if (!IsUnit(scale)) std::fprintf(file, "%*cscale     <%.4f, %.4f, %.4f>\n", i, ' ', scale.x, scale.y, scale.z);
+    if (!IsUnit(scale)) ExportFprintf(file, "%*cscale     <%.4f, %.4f, %.4f>\n", i, ' ', scale.x, scale.y, scale.z);
     if (!IsZero(rotate)) {
-        std::fprintf(file, "%*crotate    <%.4f, %.4f, %.4f>\n", i, ' ', rotate.x, rotate.y, rotate.z);
+        ExportFprintf(file, "%*crotate    <%.4f, %.4f, %.4f>\n", i, ' ', rotate.x, rotate.y, rotate.z);
     }
     if (!IsZero(translate)) {
-        std::fprintf(file, "%*ctranslate <%.4f, %.4f, %.4f>\n", i, ' ', translate.x, translate.y, translate.z);
+        ExportFprintf(file, "%*ctranslate <%.4f, %.4f, %.4f>\n", i, ' ', translate.x, translate.y, translate.z);
     }
 }
 
@@ -137,15 +137,15 @@ void Pigment::WritePOVModifiers(int i, const Pigment& d, std::FILE* file) const 
     const PigmentTurbulence& t = turbulence;
     const PigmentTurbulence& dt = d.turbulence;
     if (GetKind() != kAgate && t.GetTurbulence() != dt.GetTurbulence()) {
-        std::fprintf(file, "%*cturbulence %.3f\n", i, ' ', t.GetTurbulence());
+        ExportFprintf(file, "%*cturbulence %.3f\n", i, ' ', t.GetTurbulence());
     }
-    if (t.GetOctaves() != dt.GetOctaves()) std::fprintf(file, "%*coctaves %d\n", i, ' ', t.GetOctaves());
-    if (t.GetOmega() != dt.GetOmega()) std::fprintf(file, "%*comega %.3f\n", i, ' ', t.GetOmega());
-    if (t.GetLambda() != dt.GetLambda()) std::fprintf(file, "%*clambda %.3f\n", i, ' ', t.GetLambda());
+    if (t.GetOctaves() != dt.GetOctaves()) ExportFprintf(file, "%*coctaves %d\n", i, ' ', t.GetOctaves());
+    if (t.GetOmega() != dt.GetOmega()) ExportFprintf(file, "%*comega %.3f\n", i, ' ', t.GetOmega());
+    if (t.GetLambda() != dt.GetLambda()) ExportFprintf(file, "%*clambda %.3f\n", i, ' ', t.GetLambda());
     if (t.GetFrequency() != dt.GetFrequency()) {
-        std::fprintf(file, "%*cfrequency %.3f\n", i, ' ', t.GetFrequency());
+        ExportFprintf(file, "%*cfrequency %.3f\n", i, ' ', t.GetFrequency());
     }
-    if (t.GetPhase() != dt.GetPhase()) std::fprintf(file, "%*cphase %.3f\n", i, ' ', t.GetPhase());
+    if (t.GetPhase() != dt.GetPhase()) ExportFprintf(file, "%*cphase %.3f\n", i, ' ', t.GetPhase());
     WriteTransformLines(i, file);
 }
 
@@ -178,16 +178,16 @@ bool SolidPigment::Load(DataFile& stream) {
 }
 
 bool SolidPigment::WritePOV(int i, const Pigment& d, std::FILE* file) const {
-    std::fprintf(file, "%*cpigment {\n%*c  ", i, ' ', i, ' ');
+    ExportFprintf(file, "%*cpigment {\n%*c  ", i, ' ', i, ' ');
     WritePOVColor(file, color);
     std::fputs("\n", file);
     WritePOVModifiers(i + 2, d, file);
-    std::fprintf(file, "%*c}\n", i, ' ');
+    ExportFprintf(file, "%*c}\n", i, ' ');
     return true;
 }
 
 bool SolidPigment::WritePolyray(int i, const Pigment&, std::FILE* file) const {
-    std::fprintf(file, "%*c", i, ' ');
+    ExportFprintf(file, "%*c", i, ' ');
     WritePolyrayColor(file, color);
     std::fputs("\n", file);
     return true;
@@ -229,13 +229,13 @@ bool CheckerPigment::Load(DataFile& stream) {
 }
 
 bool CheckerPigment::WritePOV(int i, const Pigment& d, std::FILE* file) const {
-    std::fprintf(file, "%*cpigment {\n%*c  checker\n%*c    ", i, ' ', i, ' ', i, ' ');
+    ExportFprintf(file, "%*cpigment {\n%*c  checker\n%*c    ", i, ' ', i, ' ', i, ' ');
     WritePOVColor(file, color1);
-    std::fprintf(file, "\n%*c    ", i, ' ');
+    ExportFprintf(file, "\n%*c    ", i, ' ');
     WritePOVColor(file, color2);
     std::fputs("\n", file);
     WritePOVModifiers(i + 4, d, file);
-    std::fprintf(file, "%*c}\n", i, ' ');
+    ExportFprintf(file, "%*c}\n", i, ' ');
     return true;
 }
 
@@ -297,15 +297,15 @@ bool HexagonPigment::Load(DataFile& stream) {
 }
 
 bool HexagonPigment::WritePOV(int i, const Pigment& d, std::FILE* file) const {
-    std::fprintf(file, "%*cpigment {\n%*chexagon\n%*c", i, ' ', i + 2, ' ', i + 4, ' ');
+    ExportFprintf(file, "%*cpigment {\n%*chexagon\n%*c", i, ' ', i + 2, ' ', i + 4, ' ');
     WritePOVColor(file, color1);
-    std::fprintf(file, "\n%*c", i + 4, ' ');
+    ExportFprintf(file, "\n%*c", i + 4, ' ');
     WritePOVColor(file, color2);
-    std::fprintf(file, "\n%*c", i + 4, ' ');
+    ExportFprintf(file, "\n%*c", i + 4, ' ');
     WritePOVColor(file, color3);
     std::fputs("\n", file);
     WritePOVModifiers(i + 4, d, file);
-    std::fprintf(file, "%*crotate -90*x\n%*c}\n", i + 2, ' ', i, ' ');
+    ExportFprintf(file, "%*crotate -90*x\n%*c}\n", i + 2, ' ', i, ' ');
     return true;
 }
 
@@ -352,65 +352,65 @@ bool PatternPigment::Load(DataFile& stream) {
 }
 
 bool PatternPigment::WritePOV(int i, const Pigment& d, std::FILE* file) const {
-    std::fprintf(file, "%*cpigment {\n%*c%s", i, ' ', i + 2, ' ', PigmentKindKeyword(kind));
-    if (kind == kMandel) std::fprintf(file, " %d", mandelIterations);
+    ExportFprintf(file, "%*cpigment {\n%*c%s", i, ' ', i + 2, ' ', PigmentKindKeyword(kind));
+    if (kind == kMandel) ExportFprintf(file, " %d", mandelIterations);
     std::fputs("\n", file);
     if (kind == kAgate && turbulence.GetTurbulence() != d.GetTurbulenceParams().GetTurbulence()) {
-        std::fprintf(file, "%*cagate_turb %.4f\n", i + 2, ' ', turbulence.GetTurbulence());
+        ExportFprintf(file, "%*cagate_turb %.4f\n", i + 2, ' ', turbulence.GetTurbulence());
     }
-    std::fprintf(file, "%*ccolor_map {\n", i + 2, ' ');
+    ExportFprintf(file, "%*ccolor_map {\n", i + 2, ' ');
     for (const ColorMapEntry* e = colorMap.GetFirst(); e; e = colorMap.GetNext(e)) {
-        std::fprintf(file, "%*c[ %.3f  ", i + 4, ' ', e->GetPosition());
+        ExportFprintf(file, "%*c[ %.3f  ", i + 4, ' ', e->GetPosition());
         WritePOVColor(file, e->GetColor());
         std::fputs(" ]\n", file);
     }
-    std::fprintf(file, "%*c}\n", i + 2, ' ');
+    ExportFprintf(file, "%*c}\n", i + 2, ' ');
     WritePOVModifiers(i + 2, d, file);
     if (kind == kRadial) {
-        std::fprintf(file, "%*crotate -90*x\n%*c}\n", i + 2, ' ', i, ' ');
+        ExportFprintf(file, "%*crotate -90*x\n%*c}\n", i + 2, ' ', i, ' ');
     } else {
-        std::fprintf(file, "%*c}\n", i, ' ');
+        ExportFprintf(file, "%*c}\n", i, ' ');
     }
     return true;
 }
 
 bool PatternPigment::WritePolyray(int i, const Pigment&, std::FILE* file) const {
-    std::fprintf(file, "%*ccolor color_map(\n", i, ' ');
+    ExportFprintf(file, "%*ccolor color_map(\n", i, ' ');
     for (const ColorMapEntry* e = colorMap.GetFirst(); e; e = colorMap.GetNext(e)) {
         const ColorMapEntry* f = colorMap.GetNext(e);
         if (!f) break;
-        std::fprintf(file, "%*c[ %.3f, %.3f,  ", i + 2, ' ', e->GetPosition(), f->GetPosition());
+        ExportFprintf(file, "%*c[ %.3f, %.3f,  ", i + 2, ' ', e->GetPosition(), f->GetPosition());
         WritePolyrayColorPair(file, e->GetColor(), f->GetColor());
         std::fputs(" ]\n", file);
     }
-    std::fprintf(file, "%*c)\n", i, ' ');
+    ExportFprintf(file, "%*c)\n", i, ' ');
 
     char suffix[128] = "";
     size_t used = 0;
     if (turbulence.GetFrequency() != 1.0f) {
-        int n = std::snprintf(suffix, sizeof suffix, "*%.4f", turbulence.GetFrequency());
+        int n = ExportSnprintf(suffix, sizeof suffix, "*%.4f", turbulence.GetFrequency());
         used = n > 0 && static_cast<size_t>(n) < sizeof suffix ? static_cast<size_t>(n) : std::strlen(suffix);
     }
     if (turbulence.GetPhase() != 0.0f) {
-        std::snprintf(suffix + used, sizeof suffix - used, "+%.4f", turbulence.GetPhase());
+        ExportSnprintf(suffix + used, sizeof suffix - used, "+%.4f", turbulence.GetPhase());
     }
 
     switch (kind) {
-        case kWood: std::fprintf(file, "%*c[sawtooth(sqrt(x^2+y^2))]\n", i, ' '); break;
-        case kMarble: std::fprintf(file, "%*c[sawtooth(x + 3 * fnoise(P, 5))]\n", i, ' '); break;
-        case kGranite: std::fprintf(file, "%*c[fnoise(7*P, 5)]\n", i, ' '); break;
-        case kBozo: std::fprintf(file, "%*c[fnoise(P, 1)]\n", i, ' '); break;
-        case kSpotted: std::fprintf(file, "%*c[fnoise(P, 1)] // Spotted simulated by Bozo\n", i, ' '); break;
+        case kWood: ExportFprintf(file, "%*c[sawtooth(sqrt(x^2+y^2))]\n", i, ' '); break;
+        case kMarble: ExportFprintf(file, "%*c[sawtooth(x + 3 * fnoise(P, 5))]\n", i, ' '); break;
+        case kGranite: ExportFprintf(file, "%*c[fnoise(7*P, 5)]\n", i, ' '); break;
+        case kBozo: ExportFprintf(file, "%*c[fnoise(P, 1)]\n", i, ' '); break;
+        case kSpotted: ExportFprintf(file, "%*c[fnoise(P, 1)] // Spotted simulated by Bozo\n", i, ' '); break;
         case kAgate:
-            std::fprintf(file, "%*c[((sin(6.2832*(1.1*z+2.6*fnoise(P,<2.8,0.5,4>)))+1)/2)^0.77]\n", i, ' ');
+            ExportFprintf(file, "%*c[((sin(6.2832*(1.1*z+2.6*fnoise(P,<2.8,0.5,4>)))+1)/2)^0.77]\n", i, ' ');
             break;
-        case kRadial: std::fprintf(file, "%*c[0.5+atan2(y,-x)/6.2832]\n", i, ' '); break;
-        case kLeopard: std::fprintf(file, "%*c[((sin(x)+sin(y)+sin(z))/3)^2]\n", i, ' '); break;
-        case kOnion: std::fprintf(file, "%*c[ramp(|P|%s)]\n", i, ' ', suffix); break;
-        case kMandel: std::fprintf(file, "%*c[fmod(|P|, 1)] // Cannot simulate mandel\n", i, ' '); break;
-        case kGradientX: std::fprintf(file, "%*c[ramp(x%s)]\n", i, ' ', suffix); break;
-        case kGradientY: std::fprintf(file, "%*c[ramp(y%s)]\n", i, ' ', suffix); break;
-        case kGradientZ: std::fprintf(file, "%*c[ramp(z%s)]\n", i, ' ', suffix); break;
+        case kRadial: ExportFprintf(file, "%*c[0.5+atan2(y,-x)/6.2832]\n", i, ' '); break;
+        case kLeopard: ExportFprintf(file, "%*c[((sin(x)+sin(y)+sin(z))/3)^2]\n", i, ' '); break;
+        case kOnion: ExportFprintf(file, "%*c[ramp(|P|%s)]\n", i, ' ', suffix); break;
+        case kMandel: ExportFprintf(file, "%*c[fmod(|P|, 1)] // Cannot simulate mandel\n", i, ' '); break;
+        case kGradientX: ExportFprintf(file, "%*c[ramp(x%s)]\n", i, ' ', suffix); break;
+        case kGradientY: ExportFprintf(file, "%*c[ramp(y%s)]\n", i, ' ', suffix); break;
+        case kGradientZ: ExportFprintf(file, "%*c[ramp(z%s)]\n", i, ' ', suffix); break;
         default: break;
     }
 
@@ -422,8 +422,8 @@ bool PatternPigment::WritePolyray(int i, const Pigment&, std::FILE* file) const 
             sum += p;
             p *= turbulence.GetOmega();
         }
-        std::fprintf(file, "%*cposition P + %.6f * dnoise(P,<%.4f,%.4f,%d>)\n", i, ' ', t * sum,
-                     turbulence.GetLambda(), turbulence.GetOmega(), turbulence.GetOctaves());
+        ExportFprintf(file, "%*cposition P + %.6f * dnoise(P,<%.4f,%.4f,%d>)\n", i, ' ', t * sum,
+                      turbulence.GetLambda(), turbulence.GetOmega(), turbulence.GetOctaves());
     }
     return true;
 }
@@ -540,29 +540,29 @@ bool ImageMapPigment::Load(DataFile& stream) {
 
 bool ImageMapPigment::WritePOV(int i, const Pigment& d, std::FILE* file) const {
     const char* name = TextOrEmpty(fileName.GetText());
-    std::fprintf(file, "%*cpigment {\n%*cimage_map {\n%*c", i, ' ', i + 2, ' ', i + 4, ' ');
-    std::fprintf(file, "%s\"%s\"\n", ImageFormatWord(fileName.GetText()), ExportImageName(name));
-    if (once) std::fprintf(file, "%*conce\n", i + 4, ' ');
-    std::fprintf(file, "%*cmap_type %d  // %s\n", i + 4, ' ', mapType, MaterialMapTypeName(mapType));
+    ExportFprintf(file, "%*cpigment {\n%*cimage_map {\n%*c", i, ' ', i + 2, ' ', i + 4, ' ');
+    ExportFprintf(file, "%s\"%s\"\n", ImageFormatWord(fileName.GetText()), ExportImageName(name));
+    if (once) ExportFprintf(file, "%*conce\n", i + 4, ' ');
+    ExportFprintf(file, "%*cmap_type %d  // %s\n", i + 4, ' ', mapType, MaterialMapTypeName(mapType));
     if (useFilter) {
         if (filterAll) {
-            if (filterAllValue != 0) std::fprintf(file, "%*cfilter all %.3f\n", i + 4, ' ', filterAllValue);
+            if (filterAllValue != 0) ExportFprintf(file, "%*cfilter all %.3f\n", i + 4, ' ', filterAllValue);
         } else {
             for (ListNode* n = filters.GetFirst(); n; n = filters.GetNext(n)) {
                 const auto* f = static_cast<const ImageFilter*>(n);
-                std::fprintf(file, "%*cfilter %d, %.3f\n", i + 4, ' ', f->GetIndex(), f->GetFilter());
+                ExportFprintf(file, "%*cfilter %d, %.3f\n", i + 4, ' ', f->GetIndex(), f->GetFilter());
             }
         }
     }
     if (interpolate != 0) {
-        std::fprintf(file, "%*cinterpolate %d  // %s\n", i + 4, ' ', interpolate, InterpolateName(interpolate));
+        ExportFprintf(file, "%*cinterpolate %d  // %s\n", i + 4, ' ', interpolate, InterpolateName(interpolate));
     }
-    std::fprintf(file, "%*c}\n", i + 2, ' ');
+    ExportFprintf(file, "%*c}\n", i + 2, ' ');
     if (mapType == kSpherical || mapType == kCylindrical) {
-        std::fprintf(file, "%*cscale <-1,1,1> rotate 90*x // align properly along +Z\n", i + 2, ' ');
+        ExportFprintf(file, "%*cscale <-1,1,1> rotate 90*x // align properly along +Z\n", i + 2, ' ');
     }
     WritePOVModifiers(i + 2, d, file);
-    std::fprintf(file, "%*c}\n", i, ' ');
+    ExportFprintf(file, "%*c}\n", i, ' ');
     return true;
 }
 

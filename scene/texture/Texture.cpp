@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "core/DataFile.h"
 #include "core/Log.h"
@@ -451,57 +452,57 @@ bool Texture::WritePOV(int i, std::FILE* file) const {
     bool top = owner == nullptr;
     if (kind == kLayered) {
         // The layers close their own blocks; the layered texture has none.
-        if (top) std::fprintf(file, "#declare %s = ", MakeIdentifier(GetName()));
+        if (top) ExportFprintf(file, "#declare %s = ", ExportIdentifier(this, GetName()));
         if (!firstChild) WritePOVChild(nullptr, i + 2, file, "L1");
         for (const Texture* layer = firstChild; layer; layer = layer->nextSibling) layer->WritePOV(i + 2, file);
         return true;
     }
     if (top) {
-        std::fprintf(file, "#declare %s = texture {\n", MakeIdentifier(GetName()));
+        ExportFprintf(file, "#declare %s = texture {\n", ExportIdentifier(this, GetName()));
     } else {
-        std::fprintf(file, "%*ctexture { // %s\n", i, ' ', GetName());
+        ExportFprintf(file, "%*ctexture { // %s\n", i, ' ', CommentName(GetName()));
     }
     switch (kind) {
         case kPlain:
             if (body) body->WritePOV(i + 2, file);
             break;
         case kTiled:
-            std::fprintf(file, "%*ctiles {\n", i + 2, ' ');
+            ExportFprintf(file, "%*ctiles {\n", i + 2, ' ');
             WritePOVChild(firstChild, i + 4, file, "T1");
             // POV-Ray takes no tiles without a second tile: a missing one
             // repeats the first, so the texture shows as that one tile.
-            std::fprintf(file, "%*ctile2\n", i + 2, ' ');
+            ExportFprintf(file, "%*ctile2\n", i + 2, ' ');
             WritePOVChild(tile2 ? tile2 : firstChild, i + 4, file, "T1");
-            std::fprintf(file, "%*c}\n", i + 2, ' ');
+            ExportFprintf(file, "%*c}\n", i + 2, ' ');
             break;
         case kMaterialMap: {
             MaterialMapInfo none;
             const MaterialMapInfo& info = materialMap ? *materialMap : none;
-            std::fprintf(file, "%*cmaterial_map {\n%*c", i + 2, ' ', i + 4, ' ');
-            std::fprintf(file, "%s", ImageFormatWord(info.GetFileName()));
-            std::fprintf(file, "\"%s\"\n", ExportImageName(info.GetFileName()));
-            if (info.GetOnce()) std::fprintf(file, "%*conce\n", i + 4, ' ');
-            std::fprintf(file, "%*cmap_type %d  // %s\n", i + 4, ' ', static_cast<int>(info.GetMapType()),
-                         MaterialMapTypeName(info.GetMapType()));
-            std::fprintf(file, "\n%*c// Textures for each color index follow\n", i + 4, ' ');
+            ExportFprintf(file, "%*cmaterial_map {\n%*c", i + 2, ' ', i + 4, ' ');
+            ExportFprintf(file, "%s", ImageFormatWord(info.GetFileName()));
+            ExportFprintf(file, "\"%s\"\n", ExportImageName(info.GetFileName()));
+            if (info.GetOnce()) ExportFprintf(file, "%*conce\n", i + 4, ' ');
+            ExportFprintf(file, "%*cmap_type %d  // %s\n", i + 4, ' ', static_cast<int>(info.GetMapType()),
+                          MaterialMapTypeName(info.GetMapType()));
+            ExportFprintf(file, "\n%*c// Textures for each color index follow\n", i + 4, ' ');
             if (!firstChild) {
-                std::fprintf(file, "%*c// Texture for Index %3d\n", i + 4, ' ', 0);
+                ExportFprintf(file, "%*c// Texture for Index %3d\n", i + 4, ' ', 0);
                 WritePOVChild(nullptr, i + 4, file, "L1");
             }
             int n = 0;
             for (const Texture* c = firstChild; c; c = c->nextSibling, ++n) {
-                std::fprintf(file, "%*c// Texture for Index %3d\n", i + 4, ' ', n);
+                ExportFprintf(file, "%*c// Texture for Index %3d\n", i + 4, ' ', n);
                 c->WritePOV(i + 4, file);
             }
-            std::fprintf(file, "%*c}\n", i + 2, ' ');
+            ExportFprintf(file, "%*c}\n", i + 2, ' ');
             break;
         }
         default: break;
     }
     if (top) {
-        std::fprintf(file, "\n}\n\n");
+        ExportFprintf(file, "\n}\n\n");
     } else {
-        std::fprintf(file, "\n%*c}\n\n", i, ' ');
+        ExportFprintf(file, "\n%*c}\n\n", i, ' ');
     }
     return true;
 }
@@ -521,12 +522,12 @@ void Texture::WritePolyrayChild(const Texture* child, int indent, std::FILE* fil
 bool Texture::WritePolyray(int i, std::FILE* file) const {
     bool top = owner == nullptr;
     if (top) {
-        std::fprintf(file, kind == kLayered ? "define %s\ntexture {\n  layered\n" : "define %s\ntexture {\n",
-                     MakeIdentifier(GetName()));
+        ExportFprintf(file, kind == kLayered ? "define %s\ntexture {\n  layered\n" : "define %s\ntexture {\n",
+                      ExportIdentifier(this, GetName()));
     } else if (kind == kLayered) {
-        std::fprintf(file, "texture { // %s\n  layered\n", MakeIdentifier(GetName()));
+        ExportFprintf(file, "texture { // %s\n  layered\n", MakeIdentifier(GetName()));
     } else {
-        std::fprintf(file, "%*ctexture { // %s\n", i, ' ', GetName());
+        ExportFprintf(file, "%*ctexture { // %s\n", i, ' ', CommentName(GetName()));
     }
     switch (kind) {
         case kPlain:
@@ -540,34 +541,34 @@ bool Texture::WritePolyray(int i, std::FILE* file) const {
             if (layers.empty()) WritePolyrayChild(nullptr, i + 2, file, "L1");
             for (size_t k = layers.size(); k-- > 0;) {
                 layers[k]->WritePolyray(i + 2, file);
-                if (k > 0) std::fprintf(file, "%*c,\n", i + 2, ' ');
+                if (k > 0) ExportFprintf(file, "%*c,\n", i + 2, ' ');
             }
             break;
         }
         case kTiled:
-            std::fprintf(file, "%*cchecker\n", i + 2, ' ');
+            ExportFprintf(file, "%*cchecker\n", i + 2, ' ');
             WritePolyrayChild(firstChild, i + 4, file, "T1");
             if (tile2) {
-                std::fprintf(file, "%*c,\n", i + 2, ' ');
+                ExportFprintf(file, "%*c,\n", i + 2, ' ');
                 tile2->WritePolyray(i + 4, file);
             }
-            std::fprintf(file, "%*c\n", i + 2, ' ');
+            ExportFprintf(file, "%*c\n", i + 2, ' ');
             break;
         case kMaterialMap: {
             const char* image = materialMap ? materialMap->GetFileName() : nullptr;
-            std::fprintf(file, "%*cindexed\n%*cindexed_map(image(\"%s\"), <x, 0, y>, 1),\n", i + 2, ' ', i + 4, ' ',
-                         ExportImageName(image));
-            std::fprintf(file, "\n%*c// Textures for each color index follow\n", i + 4, ' ');
-            std::fprintf(file, "\n%*ctexture_map(\n", i + 4, ' ');
+            ExportFprintf(file, "%*cindexed\n%*cindexed_map(image(\"%s\"), <x, 0, y>, 1),\n", i + 2, ' ', i + 4, ' ',
+                          ExportImageName(image));
+            ExportFprintf(file, "\n%*c// Textures for each color index follow\n", i + 4, ' ');
+            ExportFprintf(file, "\n%*ctexture_map(\n", i + 4, ' ');
             auto entries = [&](const Texture* first) {
                 int n = 1;
                 for (const Texture* c = first; c; c = c->nextSibling, ++n) {
-                    std::fprintf(file, "%*c[%3d,%3d,\n", i + 6, ' ', n, n);
+                    ExportFprintf(file, "%*c[%3d,%3d,\n", i + 6, ' ', n, n);
                     c->WritePolyray(i + 8, file);
-                    std::fprintf(file, "%*c,\n", i + 8, ' ');
+                    ExportFprintf(file, "%*c,\n", i + 8, ' ');
                     c->WritePolyray(i + 8, file);
-                    std::fprintf(file, "%*c]", i + 8, ' ');
-                    if (c->nextSibling) std::fprintf(file, ",\n");
+                    ExportFprintf(file, "%*c]", i + 8, ' ');
+                    if (c->nextSibling) ExportFprintf(file, ",\n");
                 }
             };
             if (firstChild) {
@@ -577,15 +578,15 @@ bool Texture::WritePolyray(int i, std::FILE* file) const {
                 MakeStandIn(standIn, "L1");
                 entries(&standIn);
             }
-            std::fprintf(file, "\n%*c)\n", i + 4, ' ');
+            ExportFprintf(file, "\n%*c)\n", i + 4, ' ');
             break;
         }
         default: break;
     }
     if (top) {
-        std::fprintf(file, "\n}\n\n");
+        ExportFprintf(file, "\n}\n\n");
     } else {
-        std::fprintf(file, "\n%*c}\n\n", i, ' ');
+        ExportFprintf(file, "\n%*c}\n\n", i, ' ');
     }
     return true;
 }

@@ -285,68 +285,68 @@ bool TextureBody::WritePolyray(int i, std::FILE* file) const {
         if (normal && !normal->WritePolyray(n, d.normal, file)) ok = false;
     };
     auto transmission = [&](int n, const Color& c) {
-        if (c.GetFilter() != 0) std::fprintf(file, "%*ctransmission %.4f, 1.0\n", n, ' ', c.GetFilter());
+        if (c.GetFilter() != 0) ExportFprintf(file, "%*ctransmission %.4f, 1.0\n", n, ' ', c.GetFilter());
     };
     auto transform = [&](int n) { pigment->WriteTransform(n, d.pigment, file); };
 
     switch (pigment->GetClass()) {
         case Pigment::kSolidClass: {
             const Color& c = static_cast<const SolidPigment*>(pigment)->GetColor();
-            std::fprintf(file, "%*c%s {\n", i, ' ', surface);
-            std::fprintf(file, "%*c  color ", i, ' ');
+            ExportFprintf(file, "%*c%s {\n", i, ' ', surface);
+            ExportFprintf(file, "%*c  color ", i, ' ');
             WritePolyrayColor(file, c);
             std::fputs("\n", file);
             transmission(i + 2, c);
             finishAndNormal(i + 2);
-            std::fprintf(file, "%*c}\n", i, ' ');
+            ExportFprintf(file, "%*c}\n", i, ' ');
             break;
         }
         case Pigment::kCheckerClass: {
             const auto* checker = static_cast<const CheckerPigment*>(pigment);
             const char* special = smooth ? "" : "special ";
-            std::fprintf(file, "%*cchecker\n%*ctexture {\n%*c", i, ' ', i + 2, ' ', i + 4, ' ');
-            std::fprintf(file, "%ssurface {\n%*ccolor ", special, i + 6, ' ');
+            ExportFprintf(file, "%*cchecker\n%*ctexture {\n%*c", i, ' ', i + 2, ' ', i + 4, ' ');
+            ExportFprintf(file, "%ssurface {\n%*ccolor ", special, i + 6, ' ');
             WritePolyrayColor(file, checker->GetColor1());
             std::fputs("\n", file);
             transmission(i + 6, checker->GetColor1());
             finishAndNormal(i + 6);
-            std::fprintf(file, "%*c}\n%*c},\n%*ctexture {\n%*c", i + 4, ' ', i + 2, ' ', i + 2, ' ', i + 4, ' ');
-            std::fprintf(file, "%ssurface {\n%*ccolor ", special, i + 6, ' ');
+            ExportFprintf(file, "%*c}\n%*c},\n%*ctexture {\n%*c", i + 4, ' ', i + 2, ' ', i + 2, ' ', i + 4, ' ');
+            ExportFprintf(file, "%ssurface {\n%*ccolor ", special, i + 6, ' ');
             WritePolyrayColor(file, checker->GetColor2());
             std::fputs("\n", file);
             transmission(i + 6, checker->GetColor2());
             finishAndNormal(i + 6);
-            std::fprintf(file, "%*c}\n%*c}\n", i + 4, ' ', i + 2, ' ');
+            ExportFprintf(file, "%*c}\n%*c}\n", i + 4, ' ', i + 2, ' ');
             transform(i);
             break;
         }
         case Pigment::kHexagonClass: {
             const auto* hexagon = static_cast<const HexagonPigment*>(pigment);
             const Color* colors[3] = {&hexagon->GetColor1(), &hexagon->GetColor2(), &hexagon->GetColor3()};
-            std::fprintf(file, "%*chexagon\n%*ctexture {\n%*c%s{\n%*ccolor ", i, ' ', i + 2, ' ', i + 4, ' ', surface,
-                         i + 6, ' ');
+            ExportFprintf(file, "%*chexagon\n%*ctexture {\n%*c%s{\n%*ccolor ", i, ' ', i + 2, ' ', i + 4, ' ', surface,
+                          i + 6, ' ');
             for (int k = 0; k < 3; ++k) {
                 if (k > 0) {
-                    std::fprintf(file, "%*c}\n%*c},\n%*ctexture {\n%*c%s {\n%*ccolor ", i + 4, ' ', i + 2, ' ', i + 2,
-                                 ' ', i + 4, ' ', surface, i + 6, ' ');
+                    ExportFprintf(file, "%*c}\n%*c},\n%*ctexture {\n%*c%s {\n%*ccolor ", i + 4, ' ', i + 2, ' ', i + 2,
+                                  ' ', i + 4, ' ', surface, i + 6, ' ');
                 }
                 WritePolyrayColor(file, *colors[k]);
                 std::fputs("\n", file);
                 transmission(i + 6, *colors[k]);
                 finishAndNormal(i + 6);
             }
-            std::fprintf(file, "%*c}\n%*c}\n", i + 4, ' ', i + 2, ' ');
-            std::fprintf(file, "%*crotate <-90,0,0> // Align to Z-axis\n", i, ' ');
+            ExportFprintf(file, "%*c}\n%*c}\n", i + 4, ' ', i + 2, ' ');
+            ExportFprintf(file, "%*crotate <-90,0,0> // Align to Z-axis\n", i, ' ');
             transform(i);
             break;
         }
         case Pigment::kPatternClass: {
             uint8_t kind = pigment->GetKind();
             if (kind < Pigment::kWood || kind > Pigment::kGradientZ) break;
-            std::fprintf(file, "%*cspecial surface {\n", i, ' ');
+            ExportFprintf(file, "%*cspecial surface {\n", i, ' ');
             pigment->WritePolyray(i + 2, d.pigment, file);
             finishAndNormal(i + 2);
-            std::fprintf(file, "%*c}\n", i, ' ');
+            ExportFprintf(file, "%*c}\n", i, ' ');
             transform(i);
             break;
         }
@@ -356,24 +356,24 @@ bool TextureBody::WritePolyray(int i, std::FILE* file) const {
             char a[dos::kMaxPath + 16];
             std::snprintf(a, sizeof a, "image(\"%s\"), ", ExportImageName(name));
             const char* b = image->GetOnce() ? "" : ", 1";
-            std::fprintf(file, "%*cspecial surface {\n", i, ' ');
-            std::fprintf(file, "%*c  color ", i, ' ');
+            ExportFprintf(file, "%*cspecial surface {\n", i, ' ');
+            ExportFprintf(file, "%*c  color ", i, ' ');
             switch (image->GetMapType()) {
-                case ImageMapPigment::kPlanar: std::fprintf(file, "planar_imagemap(%s <x,0,y>%s )\n", a, b); break;
+                case ImageMapPigment::kPlanar: ExportFprintf(file, "planar_imagemap(%s <x,0,y>%s )\n", a, b); break;
                 case ImageMapPigment::kSpherical:
-                    std::fprintf(file, "spherical_imagemap(%s <-x,z,-y>%s )\n", a, b);
+                    ExportFprintf(file, "spherical_imagemap(%s <-x,z,-y>%s )\n", a, b);
                     break;
                 case ImageMapPigment::kCylindrical:
-                    std::fprintf(file, "cylindrical_imagemap(%s <-x,z,-y>%s )\n", a, b);
+                    ExportFprintf(file, "cylindrical_imagemap(%s <-x,z,-y>%s )\n", a, b);
                     break;
                 case ImageMapPigment::kToroidal:
-                    std::fprintf(file, "cylindrical_imagemap(%s <-x,z,-y>%s )  // Toroidal projection not supported.\n",
-                                 a, b);
+                    ExportFprintf(file, "cylindrical_imagemap(%s <-x,z,-y>%s )  // Toroidal projection not supported.\n",
+                                  a, b);
                     break;
                 default: break;
             }
             finishAndNormal(i + 2);
-            std::fprintf(file, "%*c}\n", i, ' ');
+            ExportFprintf(file, "%*c}\n", i, ' ');
             transform(i + 2);
             break;
         }

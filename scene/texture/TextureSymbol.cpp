@@ -6,6 +6,7 @@
 #include "core/FixedFormat.h"
 #include "core/Matrix.h"
 #include "core/Strings.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/SymbolTable.h"
 #include "scene/objects/ObjKind.h"
@@ -478,14 +479,14 @@ void TextureRef::Export(std::FILE* file) {
     if (IsPovray()) {
         ExportPrint(file, "texture {\n");
         ExportIndent += 2;
-        ExportPrint(file, "%s\n", MakeIdentifier(texture->GetName()));
+        ExportPrint(file, "%s\n", ExportIdentifier(texture, texture->GetName()));
         ExportTransforms(file);
         ExportIndent -= 2;
         ExportPrint(file, "}\n");
         return;
     }
     if (!IsPolyray()) return;
-    ExportPrint(file, "%s\n", MakeIdentifier(texture->GetName()));
+    ExportPrint(file, "%s\n", ExportIdentifier(texture, texture->GetName()));
     bool neutral = scale[0] == 1 && scale[1] == 1 && scale[2] == 1 && rotate[0] == 0 && rotate[1] == 0 &&
                    rotate[2] == 0 && translate.x == 0 && translate.y == 0 && translate.z == 0;
     if (neutral && TextureLocal) return;
@@ -507,9 +508,16 @@ void TextureRef::Export(std::FILE* file) {
             head();
             ExportPrint(file, "translate <%f, %f, %f>\n", -t[0], -t[1], -t[2]);
         }
-        if (r[0] != 0 || r[1] != 0 || r[2] != 0) {
+        const int axes = (r[0] != 0) + (r[1] != 0) + (r[2] != 0);
+        if (axes == 1) {
             head();
             ExportPrint(file, "rotate <%f, %f, %f>\n", r[0], r[1], r[2]);
+        } else if (axes > 1) {
+            // The object turns about x, then y, then z: undone about z first.
+            head();
+            if (r[2] != 0) ExportPrint(file, "rotate <%f, %f, %f>\n", 0.0, 0.0, r[2]);
+            if (r[1] != 0) ExportPrint(file, "rotate <%f, %f, %f>\n", 0.0, r[1], 0.0);
+            if (r[0] != 0) ExportPrint(file, "rotate <%f, %f, %f>\n", r[0], 0.0, 0.0);
         }
         if (s[0] != 1 || s[1] != 1 || s[2] != 1) {
             head();

@@ -2,6 +2,14 @@
 // the two smallest colour depths the panel is made for.
 #include "tests/app/EditPanelTestSupport.h"
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Screenshot.h"
+#include "ui/graphics/Canvas.h"
+#include "ui/interaction/LineEditor.h"
+
 #include "model/HeightField.h"
 #include "model/blob/Blob.h"
 #include "model/group/Csg.h"
@@ -79,6 +87,42 @@ TEST_P(EditPanelScreenTest, EveryKindsPanel) {
     }
     Select(nullptr);
     delete camera;
+}
+
+// A name longer than its field is cut at the field's edges, never drawn
+// over its neighbours, and the field shows a name's 16 characters whole.
+TEST_P(EditPanelScreenTest, ALongNameStaysInsideItsField) {
+    Begin(GetParam());
+    Cube* cube = Add(new Cube(1), "Cube001");
+    Select(cube);
+    const Rect field = Panel().GetButton(14)->GetRect();
+    const std::string depth = pc::video::CurrentMode().bitsPerPixel == 4 ? "x16" : "x256";
+    const std::string size = std::to_string(ScreenCanvas->GetWidth()) + "x" + std::to_string(ScreenCanvas->GetHeight());
+    const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
+    std::filesystem::create_directories(screens);
+    const std::string before = (screens / ("editpanel-name-before-" + size + depth + ".png")).string();
+    const std::string typed = (screens / ("editpanel-long-name-" + size + depth + ".png")).string();
+    Play("shot " + before + "\n" + ClickOn(14) + "wait 2\ntype ABCDEFGHIJKLMNOPQR\nwait 2\nshot " + typed + "\n");
+
+    std::vector<uint32_t> a, b;
+    int w = 0, h = 0;
+    ASSERT_TRUE(pc::ReadPng(before.c_str(), &a, &w, &h));
+    ASSERT_TRUE(pc::ReadPng(typed.c_str(), &b, &w, &h));
+    int inside = 0;
+    for (int y = field.y0; y <= field.y1; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (a[size_t(y) * w + x] == b[size_t(y) * w + x]) continue;
+            if (x >= field.x0 && x <= field.x1) {
+                ++inside;
+            } else {
+                ADD_FAILURE() << "drawn outside the field " << field.x0 << ".." << field.x1 << " at " << x << ", " << y;
+                return;
+            }
+        }
+    }
+    EXPECT_GT(inside, 0) << "the typed name shows";
+    LineEditor editor(field, 20, true);
+    EXPECT_GE(editor.GetTextArea().Width() - 4, ScreenCanvas->TextWidth("WWWWWWWWWWWWWWWW"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditPanelScreenTest, testing::Values(uitest::k800x600x256, uitest::k640x480x16,

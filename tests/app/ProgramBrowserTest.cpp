@@ -211,6 +211,21 @@ TEST_F(ProgramBrowserTest, PatchDialogAndUdoImportFromTheCreateMenu) {
     for (const char* name : {"Plane", "Wing", "Tail", "Body"}) EXPECT_NE(saved.find(name), std::string::npos) << name;
 }
 
+// The create menu's UDO FILE lists the UDO files with the shipped types: a
+// double click on the staged one imports it, nothing typed.
+TEST(ProgramUdoDialog, ListsTheUdoFilesOfTheDirectory) {
+    programtest::ProgramHome home;
+    home.Write("THREE.UDO", "NAME 'Plane'\n" + Triangle("Wing") + Triangle("Tail") + Triangle("Body") + "[END]\n");
+    const programtest::RunResult run = home.Run(
+        "wait 300\nkey c\nwait 30\nkey F\nwait 50\nshot udo-dialog-listed-800x600x256.png\n"
+        "dblclick left 436 140\nwait 50\nkey F10\nwait 50\nkey Y\nwait 50\ntype UDOSCENE\nkey Enter\nwait 50\n",
+        "-G6");
+    EXPECT_EQ(run.exitCode, 0) << run.output << home.Log();
+    ASSERT_TRUE(home.Exists("UDOSCENE.MDL")) << home.Log();
+    const std::string saved = home.Read("UDOSCENE.MDL");
+    for (const char* name : {"Plane", "Wing", "Tail", "Body"}) EXPECT_NE(saved.find(name), std::string::npos) << name;
+}
+
 TEST_F(ProgramBrowserTest, PicturesAt640x480InSixteenColours) {
     BuildScene(uitest::k640x480x16);
     const std::string s = "640x480x16.png\n";

@@ -289,3 +289,31 @@ TEST_F(ProgramEditingTest, AThreeDPanUndone) {
 }
 
 }  // namespace
+
+// "nan" and "1e999" typed into the translation fields scan as numbers that
+// are not finite: each field and the object keep their value, and the saved
+// file holds finite numbers; the third field takes its 2.5.
+TEST_F(ProgramEditingTest, TypedValuesThatAreNotFiniteLeaveTheTransformAsItWas) {
+    ProgramHome home;
+    std::string clear = "key End\n";
+    for (int i = 0; i < 12; ++i) clear += "key Backspace\n";
+    const RunResult run = Run640(home, Script({"wait 100", "key c", "wait 10", "key s", "wait 20", "key Enter",
+                                               "wait 50",
+                                               // BACK to the main menu, then the translation's x field.
+                                               "move 570 366", "down", "wait 20", "up", "wait 50", "move 577 166",
+                                               "down", "wait 20", "up", "wait 20"}) +
+                                       clear + Script({"type nan", "shot edit-typed-nan.png", "key Tab", "wait 20"}) +
+                                       clear + Script({"type 1e999", "key Tab", "wait 20"}) + clear +
+                                       Script({"type 2.5", "key Enter", "wait 50", "shot edit-typed-nan-kept.png"}) +
+                                       SaveAs("NANRUN") + kQuit);
+    EXPECT_EQ(run.exitCode, 0) << run.output << home.Log();
+    ASSERT_TRUE(home.Exists("NANRUN.MDL")) << run.output << home.Log();
+    const Placement sphere = FindRecord(home.Read("NANRUN.MDL"), "Sphere001");
+    ASSERT_TRUE(sphere.found);
+    EXPECT_EQ(sphere.translate[0], 0.0);
+    EXPECT_EQ(sphere.translate[1], 0.0);
+    EXPECT_EQ(sphere.translate[2], 2.5);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(std::isfinite(sphere.scale[i]) && std::isfinite(sphere.rotate[i])) << i;
+    }
+}

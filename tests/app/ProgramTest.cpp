@@ -3,6 +3,7 @@
 // the notice about the run log and the rescue save of an abnormal end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/app/ProgramRunSupport.h"
@@ -67,6 +68,28 @@ TEST(ProgramStartUp, UnusableSettingsEndWithExitThree) {
         EXPECT_EQ(run.exitCode, 3) << run.output;
         EXPECT_TRUE(Holds(home.Log(), "INI: Error in")) << home.Log();
         EXPECT_FALSE(home.Exists("RESCUE!.MDL")) << "no rescue save before the main screen is complete";
+    }
+}
+
+// A screen without any font shows no text and no line editor works: the
+// start-up ends as without a mouse. The canvas's own SYSFONT7.FNT stands in
+// for a missing system font where it can.
+TEST(ProgramStartUp, AScreenWithoutAFontEndsWithExitThree) {
+    const struct {
+        const char* mode;
+        const char* missing;
+        int exitCode;
+    } cases[] = {{"-G6", "SYSFONT7.FNT", 3}, {"-G4", "SYSFONT5.FNT", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        ProgramHome home;
+        std::filesystem::remove(home.Host(c.missing));
+        const RunResult run = home.Run("wait 100\nkey F10\n", c.mode);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_EQ(Holds(run.output, std::string("Cannot load font ") + home.Dir().Dos(c.missing) + "."),
+                  c.exitCode == 3)
+            << run.output;
+        EXPECT_FALSE(home.Exists("RESCUE!.MDL"));
     }
 }
 

@@ -4,6 +4,7 @@
 // scene saved on quitting and exported in a second run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -122,6 +123,44 @@ TEST(ProgramTextureEditor, ANewTextureIsPreviewedSavedAndExported) {
     const size_t declared = text.find("#declare Texture01 = texture {");
     ASSERT_NE(declared, std::string::npos) << text;
     EXPECT_NE(text.find("checker", declared), std::string::npos) << text;
+}
+
+// The shipped stage's camera takes the preview picture's proportions: a
+// black sphere before the back wall comes out as wide as it is high.
+TEST(ProgramTextureEditor, APreviewSphereIsRound) {
+    ProgramHome home;
+    const RunResult run = home.Run(
+        "wait 200\nmove 720 396\nclick\nwait 100\nmove 64 174\nclick\nwait 50\nkey Enter\nwait 50\n"
+        "move 160 562\nclick\nwait 30\nmove 120 513\nclick\nwait 30\nkey F9\nwait 300\n"
+        "shot texedit-program-round-sphere-800x600x256.png\nkey F10\nwait 100\nkey F10\nwait 100\nkey N\nwait 50\n",
+        "-G6");
+    ASSERT_EQ(run.exitCode, 0) << run.output << home.Log();
+    ASSERT_NE(home.Read("POVSCN/PREVUE.POV").find("object { BackDrop }"), std::string::npos);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(pc::ReadPng((programtest::ScreensDir() + "/texedit-program-round-sphere-800x600x256.png").c_str(),
+                            &pixels, &w, &h));
+    // The longest runs of black across and down: the pointer, black-edged
+    // too, stands apart from the sphere.
+    const auto black = [&](int x, int y) {
+        const uint32_t c = pixels[size_t(y) * w + x];
+        return ((c >> 16) & 255) <= 12 && ((c >> 8) & 255) <= 12 && (c & 255) <= 12;
+    };
+    int width = 0, height = 0;
+    for (int y = kAreaY0; y <= kAreaY1; ++y) {
+        for (int x = kAreaX0, run = 0; x <= kAreaX1; ++x) {
+            run = black(x, y) ? run + 1 : 0;
+            width = std::max(width, run);
+        }
+    }
+    for (int x = kAreaX0; x <= kAreaX1; ++x) {
+        for (int y = kAreaY0, run = 0; y <= kAreaY1; ++y) {
+            run = black(x, y) ? run + 1 : 0;
+            height = std::max(height, run);
+        }
+    }
+    ASSERT_GT(height, 40) << "the sphere shows";
+    EXPECT_NEAR(double(width) / height, 1.0, 0.03) << width << " x " << height;
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "platform/Dpmi.h"
+#include "platform/Screenshot.h"
+#include "platform/Video.h"
 #include "tests/app/SceneFileTestSupport.h"
 #include "ui/interaction/Button.h"
 #include "ui/interaction/ConfigGlobals.h"
+#include "ui/graphics/ColorSlots.h"
 
 namespace {
 
@@ -380,7 +385,7 @@ TEST_F(SceneFileTest, NoSaveIsAimedAtADevice) {
 
 // The file may grow to `limit` bytes: a scene larger than the transfer
 // buffer fails on a flush while writing, a smaller one on the final close.
-TEST_F(SceneFileTest, ASaveOutOfRoomAnswersFiveAndKeepsTheOldFileAsBackup) {
+TEST_F(SceneFileTest, ASaveOutOfRoomAnswersFiveAndKeepsTheOldFile) {
     struct Case {
         int cubes;
         rlim_t limit;
@@ -391,6 +396,7 @@ TEST_F(SceneFileTest, ASaveOutOfRoomAnswersFiveAndKeepsTheOldFileAsBackup) {
         const std::string old = SavedBytes("SCENE.MDL");
         for (int i = 0; i < c.cubes; ++i) Add(new Cube(i + 1), (std::string("Cube") + std::to_string(100 + i)).c_str());
         const size_t size = SavedBytes("SIZE.MDL").size();
+        const std::string backup = dir.Exists("SCENE.BAK") ? dir.Read("SCENE.BAK") : "";
         ASSERT_GT(size, c.limit);
         ASSERT_EQ(size > 4096, c.cubes == 80);
         std::fflush(nullptr);
@@ -406,8 +412,9 @@ TEST_F(SceneFileTest, ASaveOutOfRoomAnswersFiveAndKeepsTheOldFileAsBackup) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), kSceneFileStreamError);
-        EXPECT_EQ(dir.Read("SCENE.BAK"), old);
-        EXPECT_LE(dir.Read("SCENE.MDL").size(), c.limit);
+        // Nothing was renamed: the scene's own name still holds the old bytes.
+        EXPECT_EQ(dir.Read("SCENE.MDL"), old);
+        EXPECT_EQ(dir.Exists("SCENE.BAK") ? dir.Read("SCENE.BAK") : "", backup);
     }
 }
 
@@ -502,6 +509,49 @@ TEST_F(MergeTest, ATakenNameIsAskedForWithANumberedProposal) {
         Second()->GetTranslate(x, y, z);
         EXPECT_EQ(x, 4);
     }
+}
+
+// A colour slot as the screenshot shows it.
+uint32_t Rgb(int32_t index) {
+    const uint8_t* dac = pc::video::Dac() + 3 * index;
+    uint32_t rgb = 0;
+    for (int c = 0; c < 3; ++c) {
+        uint8_t v = dac[c];
+        if (pc::video::DacWidth() != 8) v = static_cast<uint8_t>((v & 0x3F) << 2 | (v & 0x3F) >> 4);
+        rgb = rgb << 8 | v;
+    }
+    return rgb;
+}
+
+// The name prompt in the dialog's colours: a face with the prompt and the
+// proposal drawn on it, not a black strip.
+TEST_F(MergeTest, TheNamePromptIsReadable) {
+    SceneWithClashes();
+    const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
+    std::filesystem::create_directories(screens);
+    const std::string shot = (screens / "merge-name-prompt-800x600x256.png").string();
+    std::filesystem::remove(shot);
+    int32_t result = -1;
+    WithScript("wait 5\nshot " + shot + "\nkey Enter\n", [&] { result = LoadFile("CUBE.MDL"); });
+    ASSERT_EQ(result, kSceneFileSuccess);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(pc::ReadPng(shot.c_str(), &pixels, &w, &h));
+    // The strip across the middle of the screen, where the prompt stands.
+    int dark = 0, all = 0;
+    std::set<uint32_t> colours;
+    for (int y = h / 2 - 4; y <= h / 2 + 4; ++y) {
+        for (int x = w / 2 - 80; x <= w / 2 + 80; ++x) {
+            const uint32_t p = pixels[size_t(y) * w + x];
+            colours.insert(p);
+            dark += p == 0;
+            ++all;
+        }
+    }
+    EXPECT_LT(dark, all / 2) << "mostly black";
+    EXPECT_GE(colours.size(), 2u) << "text on the face";
+    EXPECT_TRUE(colours.count(Rgb(DialogFaceColor))) << std::hex << Rgb(DialogFaceColor);
+    EXPECT_TRUE(colours.count(Rgb(DialogTextColor))) << std::hex << Rgb(DialogTextColor);
 }
 
 TEST_F(MergeTest, ATakenTextureNameGetsANumberedVariant) {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +14,7 @@
 #include "core/DataFile.h"
 #include "core/Globals.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/Unwritable.h"
 
 namespace {
 
@@ -275,13 +281,111 @@ TEST_P(DataFileTest, EveryFailureHasItsCode) {
     EXPECT_STREQ(DataFile::ErrorText(20), "");
 }
 
-TEST_P(DataFileTest, ABackupThatCannotBeMadeFailsWithTwelve) {
+// The scratch files a write leaves in the directory.
+int ScratchFiles(const ScratchDir& dir) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.HostPath())) {
+        const std::string name = e.path().filename().string();
+        n += name.size() == 12 && name.rfind("ZBR", 0) == 0 && name.substr(8) == ".$$$";
+    }
+    return n;
+}
+
+TEST_P(DataFileTest, ABackupThatCannotBeMadeFailsWithTwelveAndChangesNothing) {
     dir.Write("SCENE.MDL", "old");
     std::filesystem::create_directories(dir.HostPath() / "SCENE.BAK" / "full");
     DataFile f;
-    EXPECT_FALSE(Open(f, "SCENE.MDL", 0x82));
+    ASSERT_TRUE(Open(f, "SCENE.MDL", 0x82));
+    EXPECT_TRUE(f.Write("new", 3));
+    EXPECT_FALSE(f.Close());
     EXPECT_EQ(f.GetError(), DataFile::kCannotRename);
     EXPECT_EQ(dir.Read("SCENE.MDL"), "old");
+    EXPECT_TRUE(std::filesystem::exists(dir.HostPath() / "SCENE.BAK" / "full"));
+    EXPECT_EQ(ScratchFiles(dir), 0);
+}
+
+// Until the close the new bytes lie in a file of the program's own; the old
+// file and its backup are touched only once every byte is written.
+TEST_P(DataFileTest, TheNewBytesTakeTheNameOnlyAtAGoodClose) {
+    dir.Write("SCENE.MDL", "old");
+    dir.Write("SCENE.BAK", "older");
+    dir.Write("ZBR00000.$$$", "the user's own");
+    {
+        DataFile f;
+        ASSERT_TRUE(Open(f, "SCENE.MDL", 0x82));
+        EXPECT_TRUE(f.Write("new", 3));
+        EXPECT_TRUE(f.Flush());
+        EXPECT_EQ(dir.Read("SCENE.MDL"), "old");
+        EXPECT_EQ(dir.Read("SCENE.BAK"), "older");
+        EXPECT_EQ(ScratchFiles(dir), 2);
+        // A write that failed on the way: nothing is replaced.
+        f.SetError(DataFile::kEndOfFile);
+        EXPECT_FALSE(f.Close());
+        EXPECT_EQ(f.GetError(), DataFile::kEndOfFile);
+    }
+    {
+        // Given up open: nothing is replaced either.
+        DataFile f;
+        ASSERT_TRUE(Open(f, "SCENE.MDL", 0x82));
+        f.Write("abandoned", 9);
+    }
+    EXPECT_EQ(dir.Read("SCENE.MDL"), "old");
+    EXPECT_EQ(dir.Read("SCENE.BAK"), "older");
+    EXPECT_EQ(dir.Read("ZBR00000.$$$"), "the user's own");
+    EXPECT_EQ(ScratchFiles(dir), 1);
+
+    // A new file appears whole or not at all.
+    DataFile f;
+    ASSERT_TRUE(Open(f, "FRESH.MDL", 0x82));
+    f.Write("x", 1);
+    EXPECT_FALSE(dir.Exists("FRESH.MDL"));
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(dir.Read("FRESH.MDL"), "x");
+    EXPECT_FALSE(dir.Exists("FRESH.BAK"));
+}
+
+// Two failing saves in a row under a file-size limit: the good bytes stay,
+// under the name and as the backup.
+TEST_P(DataFileTest, FailedWritesOutOfRoomKeepTheFileAndItsBackup) {
+    const std::string good(3000, 'g');
+    dir.Write("FIX.MDL", good);
+    dir.Write("FIX.BAK", "older");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int failed = 0;
+        for (int i = 0; i < 2; ++i) {
+            DataFile out;
+            if (!Open(out, "FIX.MDL", 0x82)) _exit(99);
+            out.Write(std::string(2000, 'n').data(), 2000);
+            failed += !out.Close();
+        }
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << "both writes fail";
+    EXPECT_EQ(dir.Read("FIX.MDL"), good);
+    EXPECT_EQ(dir.Read("FIX.BAK"), "older");
+    EXPECT_EQ(ScratchFiles(dir), 0);
+}
+
+// A write into a directory that takes no new file fails at the open and
+// leaves the old file as it is.
+TEST_P(DataFileTest, AReadOnlyDirectoryFailsAtTheOpen) {
+    dir.MakeDir("RO");
+    dir.Write("RO/OLD.INI", "old");
+    Unwritable guard(dir.Host("RO"));
+    if (!guard.Ready()) GTEST_SKIP() << "no directory here can refuse a file";
+    DataFile f;
+    EXPECT_FALSE(Open(f, "RO/OLD.INI", 0x02));
+    EXPECT_EQ(f.GetError(), DataFile::kCannotOpen);
+    EXPECT_EQ(dir.Read("RO/OLD.INI"), "old");
 }
 
 TEST_P(DataFileTest, AnErrorBlocksEverythingButCloseUntilTheNextOpen) {
@@ -368,7 +472,8 @@ std::string Counting(size_t n) {
 TEST_F(TransferBufferTest, WritesWaitInTheBufferUntilItIsFullOrFlushed) {
     DataFile f;
     ASSERT_TRUE(f.SetWriteBuffer(4096));
-    ASSERT_TRUE(f.Open(dir.Dos("W.MDL").c_str(), 0x82));
+    // Appended, the bytes go to the file itself, where they can be watched.
+    ASSERT_TRUE(f.Open(dir.Dos("W.MDL").c_str(), 0x88));
     std::string data = Counting(5000);
     for (size_t i = 0; i < 10; ++i) f.WriteByte(static_cast<uint8_t>(data[i]));
     EXPECT_EQ(dir.Read("W.MDL").size(), 0u);

@@ -14,9 +14,10 @@
 
 namespace {
 
+// printf's bytes; NaN and infinity as 0, which is all a file may hold.
 std::string Printf(double value, int precision, int width) {
     char text[512];
-    std::snprintf(text, sizeof text, "%*.*f", width, precision, value);
+    std::snprintf(text, sizeof text, "%*.*f", width, precision, std::isfinite(value) ? value : 0.0);
     return text;
 }
 
@@ -44,6 +45,14 @@ TEST(FixedFormatTest, GivesPrintfsBytesOverATableOfEdges) {
             }
         }
     }
+}
+
+TEST(FixedFormatTest, CountsTheValuesThatAreNoFiniteNumbers) {
+    const uint32_t before = NonFiniteFormatCount;
+    EXPECT_EQ(Fixed(std::nan(""), 2, 6), "  0.00");
+    EXPECT_EQ(Fixed(-std::numeric_limits<double>::infinity(), 0, 0), "0");
+    EXPECT_EQ(Fixed(1.5, 1, 0), "1.5");
+    EXPECT_EQ(NonFiniteFormatCount - before, 2u);
 }
 
 TEST(FixedFormatTest, GivesPrintfsBytesForRandomValuesAndHalfwayPoints) {

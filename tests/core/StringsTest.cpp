@@ -143,6 +143,7 @@ TEST(PathTest, CurrentDirIsTheMachinesOwn) {
 }
 
 TEST(NumberTest, ParseDouble) {
+    const std::string tooLarge = "1" + std::string(400, '0');
     struct Case {
         const char* text;
         bool ok;
@@ -151,6 +152,9 @@ TEST(NumberTest, ParseDouble) {
         {"1.234,5", true, 1234.5}, {"3,25", true, 3.25},  {" -2.5", true, -2.5}, {"2.5 ", false, 0},
         {"1e3", false, 0},         {"", true, 0},          {"   ", true, 0},     {"+7", true, 7},
         {"1-2", false, 0},         {"1.000.000,25", true, 1000000.25},
+        // Letters, and digits past the largest double: no finite number.
+        {"nan", false, 0},         {"inf", false, 0},      {"-1e999", false, 0},
+        {tooLarge.c_str(), false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -192,7 +196,8 @@ TEST(NumberTest, FormatDouble) {
 }
 
 // The number texts are printf's "%.*f" to the byte, zeros cut as above:
-// halfway cases, negative zeros, huge and tiny values, NaN and infinity.
+// halfway cases, negative zeros, huge and tiny values; NaN and infinity
+// as 0, since no file may hold them.
 TEST(NumberTest, FormatDoubleGivesPrintfsBytes) {
     std::mt19937_64 random(7);
     std::vector<double> values = {0.0,    -0.0,     0.5,      1.5,      2.5,     0.125,   -0.0000005, 0.0000005,
@@ -208,7 +213,7 @@ TEST(NumberTest, FormatDoubleGivesPrintfsBytes) {
     for (double v : values) {
         for (int precision : {0, 1, 3, 4, 5, 6, 10}) {
             char expected[600];
-            std::snprintf(expected, sizeof expected, "%.*f", precision, v);
+            std::snprintf(expected, sizeof expected, "%.*f", precision, std::isfinite(v) ? v : 0.0);
             size_t n = std::strlen(expected);
             if (std::strchr(expected, '.')) {
                 while (n > 0 && expected[n - 1] == '0' && expected[n - 2] != '.') --n;

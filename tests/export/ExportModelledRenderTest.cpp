@@ -312,6 +312,8 @@ TEST_F(ExportModelledRenderTest, PolyrayScenesOfEveryModelledKindWriteTheirInclu
     }
     EXPECT_NE(scene.find("glyph 1 contour 6,"), std::string::npos);
     EXPECT_NE(scene.find("height_field       \"hill.tga\""), std::string::npos) << scene;
+    // Every word the writers of the modelled kinds emit is reserved.
+    EXPECT_EQ(UnreservedPolyrayWords(), "");
 }
 
 }  // namespace

@@ -61,12 +61,38 @@ TEST_F(ExportRenderTest, ARenderRegionAndAntialiasingRender) {
 
 TEST_F(ExportRenderTest, SceneNamesThatAreNotPlainRender) {
     BuildSmallScene();
-    for (const std::string name : {"SCENE", "My Scene", "a;b$c`d", "100%"}) {
+    // "caf\x82" is a DOS name; POV-Ray takes no such byte in its options.
+    for (const std::string name : {"SCENE", "My Scene", "a;b$c`d", "caf\x82", "x&y|z>w", "100%"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Export(name + ".MDL"));
         ExpectGoBatRenders(name);
+        EXPECT_TRUE(std::filesystem::exists(OutHost(name + ".tga")));
+    }
+    // The link the picture was made through is gone.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Host("POV"))) {
+        EXPECT_NE(entry.path().filename().string().rfind("zbr", 0), 0u) << entry.path();
     }
     EXPECT_NE(Out("GO.BAT").find("call povtrace \"100%%\" ZOBRAPOV.DEF %1 %2 %3 %4\n"), std::string::npos);
+}
+
+// The shipped ZOBRA.INI's options-file lines give untextured objects a
+// light grey texture: the sphere is no black disc on the black background.
+TEST_F(ExportRenderTest, AnUntexturedSphereRendersGreyWithTheShippedOptions) {
+    BuildSmallScene();
+    const std::string shipped = dos::ToDosPath(std::string(ZOBRA_SOURCE_DIR) + "/data/ZOBRA.INI");
+    settings.iniPath = shipped.c_str();
+    ASSERT_TRUE(Export());
+    EXPECT_NE(Out("ZOBRAPOV.DEF").find("#default { texture {"), std::string::npos) << Out("ZOBRAPOV.DEF");
+    ExpectGoBatRenders("SCENE", "+w80 +h60");
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadTarga(Out("SCENE.tga"), &pixels, &width, &height));
+    size_t grey = 0;
+    for (uint32_t p : pixels) {
+        const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        grey += r > 0x60 && r == g && g == b;
+    }
+    EXPECT_GT(grey, pixels.size() / 50);
 }
 
 TEST_F(ExportRenderTest, PolyrayGoBatHandsItsSwitchesOn) {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "core/Matrix.h"
 #include "export/ExportScene.h"
 #include "platform/Dos.h"
+#include "scene/export/ExportIdentifier.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/Camera.h"
 #include "scene/objects/Cone.h"
@@ -74,6 +78,42 @@ inline bool ReadTarga(const std::string& bytes, std::vector<uint32_t>* pixels, i
         }
     }
     return true;
+}
+
+// The texture kinds a scene can hold, as the export tells them apart.
+enum TextureKindCase { kSolidTexture, kPatternTexture, kLayeredTexture, kTiledTexture, kMaterialMapTexture };
+constexpr int kTextureKindCases = 5;
+inline const char* TextureKindName(int kind) {
+    static const char* const kNames[] = {"plain", "pattern", "layered", "tiled", "material map"};
+    return kNames[kind];
+}
+
+inline Texture* SolidTexture(const char* name, double r, double g, double b) {
+    Texture* t = scenetest::Plain(name);
+    static_cast<SolidPigment*>(t->GetPigment())->GetColor().SetRGB(Vector(r, g, b));
+    return t;
+}
+
+// A texture of the kind, named `name`, in shades of the colour; a material
+// map reads INDEX.TGA of the export directory (PaletteTarga).
+inline Texture* TextureOfKind(int kind, const std::string& name, double r, double g, double b) {
+    const std::string n1 = name + " 1", n2 = name + " 2";
+    switch (kind) {
+        case kPatternTexture: return scenetest::Plain(name.c_str(), Pigment::kChecker);
+        case kLayeredTexture:
+            return scenetest::Node(Texture::kLayered, name.c_str(),
+                                   {SolidTexture(n1.c_str(), r, g, b), scenetest::Plain(n2.c_str(), Pigment::kBozo)});
+        case kTiledTexture:
+            return scenetest::Tiled(name.c_str(), SolidTexture(n1.c_str(), r, g, b),
+                                    SolidTexture(n2.c_str(), r * 0.8, g * 0.8, b * 0.8));
+        case kMaterialMapTexture: {
+            Texture* t = scenetest::Node(Texture::kMaterialMap, name.c_str(),
+                                         {SolidTexture(n1.c_str(), r, g, b), SolidTexture(n2.c_str(), r, g, b)});
+            t->GetMaterialMapInfo()->SetFileName("INDEX.TGA");
+            return t;
+        }
+        default: return SolidTexture(name.c_str(), r, g, b);
+    }
 }
 
 class ExportTest : public uitest::WidgetTest {
@@ -192,6 +232,47 @@ protected:
         const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
         std::filesystem::create_directories(screens);
         EXPECT_TRUE(pc::WritePixelsPng((screens / png).string().c_str(), pixels.data(), width, height));
+    }
+
+    // The lower-case words, outside comments and strings, of the files of
+    // the Polyray export that are not in Polyray's table, each with its
+    // file, blank-separated.
+    std::string UnreservedPolyrayWords() const {
+        std::set<std::string> missing;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Host("PLY"))) {
+            const std::string name = entry.path().filename().string();
+            if (name == "GO.BAT" || name == "POLYRAY.INI" || entry.path().extension() == ".tga") continue;
+            const std::string text = Out(name);
+            // A user's include made for POV-Ray.
+            if (text.find("#declare") != std::string::npos) continue;
+            bool comment = false, quoted = false;
+            std::string word;
+            for (size_t i = 0; i <= text.size(); ++i) {
+                const char c = i < text.size() ? text[i] : '\n';
+                if (comment) {
+                    comment = c != '\n';
+                    continue;
+                }
+                if (quoted) {
+                    quoted = c != '"';
+                    continue;
+                }
+                if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+                    word += c;
+                    continue;
+                }
+                if (!word.empty() && std::islower(static_cast<unsigned char>(word[0])) &&
+                    !IsPolyrayWord(word.c_str())) {
+                    missing.insert(word + "(" + name + ")");
+                }
+                word.clear();
+                if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') comment = true;
+                if (c == '"') quoted = true;
+            }
+        }
+        std::string list;
+        for (const std::string& w : missing) list += (list.empty() ? "" : " ") + w;
+        return list;
     }
 
     // Appends an object to the scene under a name.

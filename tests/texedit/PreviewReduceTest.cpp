@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -156,6 +157,22 @@ TEST_F(PreviewReduceTest, AFlatPictureGivesOneColour) {
     EXPECT_EQ(GetCursorShape(), kArrowCursor);
     EXPECT_EQ(StatusTop(), nullptr);
     EXPECT_EQ(CursorShowCount, 0);
+}
+
+// A 16-colour mode has no display range: the picture takes the nearest of
+// the mode's own colours, and the range's entries stay as they were.
+TEST_F(PreviewReduceTest, SixteenColourModesShowThePictureInTheirOwnColours) {
+    Start(uitest::k640x480x16);
+    const std::string path = Picture("FLAT.TGA", 20, 10, std::vector<Rgb>(200, Rgb{230, 20, 20}));
+    const std::vector<int> display = PaletteEntry(176);
+    EXPECT_EQ(ReducePreview(*ScreenCanvas, Rect(30, 40, 100, 100), path.c_str(), 176, 254), kReduceDone);
+    EXPECT_EQ(PaletteEntry(176), display);
+    // Dithered between the reds of the mode.
+    for (int entry : EntriesIn(30, 40, 49, 49)) {
+        const std::vector<int> colour = PaletteEntry(entry);
+        EXPECT_GT(colour[0], std::max(colour[1], colour[2])) << entry;
+    }
+    Screenshot("preview-flat-red-640x480x16.png");
 }
 
 TEST_F(PreviewReduceTest, ManyColoursFillOnlyTheRangeAndTheScreenUsesThem) {

@@ -207,11 +207,11 @@ TEST_F(LoopTest, PickersOnTheShippedList) {
     Texture* t = AddScene(Plain("Glass"));
     editor->ShowTexture(t, true);
     // The IOR pop-up's list, laid out as the editor lays it out.
-    const Rect area = TextureEditor::PickerRect(TextureEditor::kIorPicker, Centre(1325));
-    Dialog probe(area, Dialog::kSaveBackground);
     ListButton* list = new ListButton(1, Rect(4, 3, 96, 97));
-    probe.AddButton(list);
     AddSectionWords(TextureListPath, "IOR VALUES", list);
+    const Rect area = TextureEditor::PickerRect(TextureEditor::kIorPicker, Centre(1325), list);
+    Dialog probe(area, Dialog::kSaveBackground);
+    probe.AddButton(list);
     list->Draw();
     int water = 0;
     for (int i = 1; i <= list->GetCount(); ++i) {

@@ -586,8 +586,10 @@ TEST_F(UndoBufferTest, AddCopyFindsOnlyTheCopyRecordJustPushed) {
 }
 
 TEST_F(UndoBufferTest, UndoingACameraCreationRemovesItFromViewsAndList) {
-    for (bool owned : {false, true}) {
-        SCOPED_TRACE(owned);
+    for (int run = 0; run < 4; ++run) {
+        // Made by a creation or as a copy, with or without an owner of the views.
+        const bool owned = run % 2 == 1, copied = run >= 2;
+        SCOPED_TRACE(std::string(owned ? "owned " : "") + (copied ? "copy" : "creation"));
         CameraOwner owner;
         owner.buffer = &undo;
         start = LiveAllocations;
@@ -606,7 +608,12 @@ TEST_F(UndoBufferTest, UndoingACameraCreationRemovesItFromViewsAndList) {
         ScreenViews[4].SetCamera(camera, true);
         // Older records about the camera go with it.
         ASSERT_TRUE(undo.PushTransform(camera));
-        ASSERT_TRUE(undo.PushCreate(camera));
+        if (copied) {
+            ASSERT_TRUE(undo.PushCopy(first));
+            ASSERT_TRUE(undo.AddCopy(camera));
+        } else {
+            ASSERT_TRUE(undo.PushCreate(camera));
+        }
 
         undo.Undo();
         EXPECT_EQ(ScreenViews[3].GetCamera(), nullptr);
@@ -615,9 +622,10 @@ TEST_F(UndoBufferTest, UndoingACameraCreationRemovesItFromViewsAndList) {
         EXPECT_EQ(first->GetLookAtLink(), nullptr);
         EXPECT_EQ(Registry(), (std::vector<std::string>{"First"}));
         EXPECT_EQ(owner.deleted, owned ? std::vector<Camera*>{camera} : std::vector<Camera*>{});
-        EXPECT_EQ(undo.CanUndo(), !owned);
-        if (!owned) undo.Forget(camera);
+        // Owner or not, the older record went with the camera: undoing on
+        // would reach freed memory.
         EXPECT_FALSE(undo.CanUndo());
+        undo.Undo();
         ScreenViews[0].SetOwner(nullptr);
         owner.deleted.clear();
         owner.deleted.shrink_to_fit();

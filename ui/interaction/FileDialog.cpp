@@ -200,7 +200,7 @@ void FileDialog::WriteIni() {
         std::snprintf(scratch, sizeof scratch, "%c %s", CharOf(FileClasses[c].type), dir.GetText() ? dir.GetText() : "");
         ini.Set(key, scratch, kSection);
     }
-    ini.Save();
+    ini.SaveOrLog();
 }
 
 void FileDialog::FillHistory() {

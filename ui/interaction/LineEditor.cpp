@@ -138,10 +138,13 @@ bool LineEditor::Open() {
     delete[] background;
     background = nullptr;
     open = 0;
-    if (map && backgroundSize > 0) background = new (std::nothrow) uint8_t[backgroundSize];
-    if (!background || !ScreenCanvas) {
-        delete[] background;
-        background = nullptr;
+    // A box without pixels (no font to size it by) is no lack of memory.
+    if (!map || !ScreenCanvas || backgroundSize <= 0) {
+        WriteLog("EDLIN: Empty box (%d,%d)-(%d,%d)", int(box.x0), int(box.y0), int(box.x1), int(box.y1));
+        return false;
+    }
+    background = new (std::nothrow) uint8_t[backgroundSize];
+    if (!background) {
         WriteLog("EDLIN: Out of memory");
         return false;
     }
@@ -183,18 +186,25 @@ void LineEditor::Draw() {
     c.SetTextJustify(hAlign, vAlign);
     c.SetColor(textColor);
 
+    // A text wider than its field is cut at the field's edges, never drawn
+    // over its neighbours: the text and caret are drawn clipped to the area.
+    Viewport saved;
+    c.GetViewport(saved);
+    c.SetViewport(textArea, true);
+    const int32_t ox = textArea.x0, oy = textArea.y0;
+
     int32_t x = hAlign == 0 ? textArea.x0 + 2 : hAlign == 1 ? (textArea.x0 + textArea.x1) / 2 : textArea.x1 - 2;
     const int32_t centreY = (textArea.y0 + textArea.y1) / 2;
     const int32_t y = vAlign == 0 ? textArea.y0 : vAlign == 1 ? centreY : textArea.y1;
     if (label[0]) {
         if (hAlign == 2) {
-            c.OutTextXY(x - c.TextWidth(text), y, label);
+            c.OutTextXY(x - c.TextWidth(text) - ox, y - oy, label);
         } else {
-            c.OutTextXY(x, y, label);
+            c.OutTextXY(x - ox, y - oy, label);
             x += labelWidth;
         }
     }
-    c.OutTextXY(x, y, text);
+    c.OutTextXY(x - ox, y - oy, text);
 
     char before[kTextSize];
     CopyText(before, size_t(caret), text);
@@ -205,7 +215,8 @@ void LineEditor::Draw() {
     int32_t top = centreY - half, bottom = centreY + half;
     if (top < textArea.y0) top = textArea.y0;
     if (bottom > textArea.y1) bottom = textArea.y1;
-    if (caretX >= textArea.x0 && caretX <= textArea.x1 && top <= bottom) c.VLine(caretX, top, bottom);
+    if (caretX >= textArea.x0 && caretX <= textArea.x1 && top <= bottom) c.VLine(caretX - ox, top - oy, bottom - oy);
+    c.SetViewportClamped(saved);
 }
 
 bool LineEditor::Key(int32_t key) {

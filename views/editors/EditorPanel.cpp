@@ -53,7 +53,9 @@ bool ToggleAxisKey(int32_t key, bool withZ) {
 }
 
 bool SquareFits(const Point& p, int32_t half, const View& view) {
-    return p.x - half >= 0 && p.y - half >= 0 && p.x + half < view.Width() && p.y + half < view.Height();
+    // The point may be clamped to the int range far outside the view.
+    const int64_t x = p.x, y = p.y, h = half;
+    return x - h >= 0 && y - h >= 0 && x + h < view.Width() && y + h < view.Height();
 }
 
 void RemovePopupItems(Dialog& menu, std::initializer_list<int32_t> keys) {

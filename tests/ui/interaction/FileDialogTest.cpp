@@ -289,3 +289,44 @@ TEST_P(FileDialogScreens, Picture) {
 INSTANTIATE_TEST_SUITE_P(Modes, FileDialogScreens, testing::Values(k640x480x256, k1024x768x256));
 
 }  // namespace
+
+namespace {
+
+// The shipped ZOBRA.INI gives every file class the program opens a type of
+// its own: each run starts with it selected and lists its files.
+TEST_F(FileDialogTest, TheShippedTypesStartEveryClassOnItsOwn) {
+    std::ifstream shipped(std::filesystem::path(ZOBRA_SOURCE_DIR) / "data" / "ZOBRA.INI", std::ios::binary);
+    dir.Write("ZOBRA.INI", std::string(std::istreambuf_iterator<char>(shipped), {}));
+    for (const char* name : {"OBJ.UDO", "CUBE.RAW", "DROP.BLB", "HEART.GLY", "MAP.GIF"}) dir.Write(name, "x");
+    Init();
+    const struct {
+        int fileClass;
+        const char* type;
+        std::vector<std::string> files;
+    } cases[] = {
+        {1, "MDL [Zobra Scene]", {kLongName, "UPPER.MDL", "lower.mdl"}},
+        {2, "GIF [Bitmap]", {"MAP.GIF"}},
+        {4, "TGA [Bitmap]", {"PIC.TGA", "image.tga"}},
+        {5, "TGA [Bitmap]", {"PIC.TGA", "image.tga"}},
+        {6, "TGA [Bitmap]", {"PIC.TGA", "image.tga"}},
+        {7, "UDO [User Object]", {"OBJ.UDO"}},
+        {8, "RAW [Triangle Mesh]", {"CUBE.RAW"}},
+        {9, "BLB [Blob]", {"DROP.BLB"}},
+        {10, "GLY [Glyph]", {"HEART.GLY"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileClass);
+        char path[512] = "";
+        std::string script = "key Esc\n";
+        if (c.fileClass == 7) {
+            std::filesystem::create_directories(std::string(ZOBRA_BINARY_DIR) + "/screens");
+            script = "shot " + std::string(ZOBRA_BINARY_DIR) + "/screens/" + ScreenName("file-dialog-udo") + "\n" +
+                     script;
+        }
+        EXPECT_FALSE(Run(c.fileClass, script, path));
+        EXPECT_STREQ(D().GetCombo(kFileTypeId)->GetText(), c.type);
+        EXPECT_EQ(Texts(D().GetList(kFileListId)), c.files);
+    }
+}
+
+}  // namespace

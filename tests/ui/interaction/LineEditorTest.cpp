@@ -88,6 +88,36 @@ TEST_F(LineEditorTest, DrawsReplaceModeAndCaret) {
     EXPECT_EQ(editor.Step(buffer), LineEditor::kCancelled);
 }
 
+// A text wider than a narrow box, in every alignment: nothing of it, nor
+// of the caret, lands outside the text area.
+TEST_F(LineEditorTest, TextWiderThanTheBoxStaysInside) {
+    for (int align : {0, 1, 2}) {
+        SCOPED_TRACE(align);
+        ScreenCanvas->SetColor(0);
+        ScreenCanvas->FillRectXY(0, 0, Width() - 1, Height() - 1);
+        const Rect box(300, 200, 340, 220);
+        LineEditor editor(box, 20, true);
+        editor.SetColors(1, 2, 3, 4, 5, 6);
+        editor.SetAlign(align, 1);
+        char buffer[32] = "WWWWWWWWWWWWWWWWWWWW";
+        ASSERT_EQ(editor.Step(buffer), LineEditor::kEditing);
+        Keys("End");
+        editor.Step(buffer);
+        const Rect area = editor.GetTextArea();
+        int text = 0;
+        for (int y = box.y0 - 10; y <= box.y1 + 10; ++y) {
+            for (int x = box.x0 - 200; x <= box.x1 + 200; ++x) {
+                if (Pixel(x, y) != 5) continue;
+                EXPECT_TRUE(x >= area.x0 && x <= area.x1 && y >= area.y0 && y <= area.y1) << x << ", " << y;
+                ++text;
+            }
+        }
+        EXPECT_GT(text, 0);
+        Keys("Esc");
+        editor.Step(buffer);
+    }
+}
+
 // Boxes centred off the screen are moved on: top and left edges at 1,
 // right and bottom edges at the screen size.
 TEST_F(LineEditorTest, BoxesArePlacedOnTheScreen) {
@@ -189,6 +219,13 @@ TEST_F(LineEditorTest, ModalEditEndsOnAClick) {
         EXPECT_EQ(result, std::strcmp(button, "left") == 0 ? 1 : 0);
         EXPECT_STREQ(buffer, std::strcmp(button, "left") == 0 ? "Q" : "ABC");
     }
+}
+
+TEST_F(LineEditorTest, ABoxWithoutPixelsIsLoggedAsSuch) {
+    LineEditor editor(Rect(50, 50, 49, 60), 20, true);
+    EXPECT_FALSE(editor.Open());
+    EXPECT_NE(Log().find("EDLIN: Empty box"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Out of memory"), std::string::npos) << Log();
 }
 
 TEST_F(LineEditorTest, CloseWithoutBackgroundIsLogged) {

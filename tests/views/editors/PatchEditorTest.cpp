@@ -3,6 +3,8 @@
 // pop-up and the panel, by direct calls and by scripted sessions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -619,6 +621,29 @@ TEST_F(PatchEditorTest, MarksAreSquaresAroundThePoints) {
     EXPECT_EQ(uitest::Pixel(p.x + 2, p.y + 1), SelectedColor);
     editor->DrawMarks(nullptr, false);
     EXPECT_EQ(uitest::Pixel(p.x - 2, p.y), BlackColor);
+}
+
+// Zoomed in far, the points land clamped at the int range's ends: their
+// squares are left out, not computed into an overflow.
+TEST_F(PatchEditorTest, MarksFarOutsideAZoomedViewAreLeftOut) {
+    Begin();
+    Top().SetSize(8e-9, 8e-9, 8e-9);
+    int clamped = 0;
+    for (int i = 0; i < patch.GetPointCount(); ++i) {
+        Point p;
+        Top().WorldToScreen(patch.GetPoint(i).GetVector(), p);
+        if (p.x != INT_MIN && p.x != INT_MAX && p.y != INT_MIN && p.y != INT_MAX) continue;
+        patch.GetPoint(i).Mark();
+        ++clamped;
+    }
+    ASSERT_GT(clamped, 0);
+    const auto selected = [] {
+        const std::vector<uint8_t> all = uitest::Snapshot();
+        return std::count(all.begin(), all.end(), uint8_t(SelectedColor));
+    };
+    const auto before = selected();
+    editor->DrawMarks(&Top(), true);
+    EXPECT_EQ(selected(), before) << "no square of a marked point";
 }
 
 TEST_F(PatchEditorTest, ScreenAt640x480x16) {

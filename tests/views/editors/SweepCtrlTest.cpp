@@ -245,6 +245,17 @@ TEST_F(SweepCtrlTest, NodeSquaresShowTheMarks) {
     EXPECT_EQ(uitest::Pixel(marked.x - 2, marked.y), NetColor);
 }
 
+// Zoomed in far, the nodes land clamped at the int range's ends: their
+// squares are left out, not computed into an overflow.
+TEST_F(SweepCtrlTest, NodeSquaresFarOutsideAZoomedViewAreLeftOut) {
+    Begin(kTransSweep);
+    for (int n = 1; n <= sweep->GetCount(); ++n) NodeAt(*sweep, n)->Mark();
+    V().SetSize(8e-9, 8e-9, 8e-9);
+    const std::vector<uint8_t> before = uitest::Snapshot();
+    editor->DrawMarks(true);
+    EXPECT_EQ(uitest::Snapshot(), before);
+}
+
 TEST_F(SweepCtrlTest, PopupItemsAndCommands) {
     Begin(kTransSweep);
     auto items = [&](Point at) {
