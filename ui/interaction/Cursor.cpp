@@ -3,7 +3,6 @@
 #include <climits>
 #include <new>
 
-#include "core/Log.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
 
