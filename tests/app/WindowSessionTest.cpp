@@ -291,7 +291,8 @@ TEST_F(WindowSessionTest, TheWindowTakesTheModesSizeByWholeFactors) {
 
     const long before = CpuTicks(program);
     const auto start = Clock::now();
-    Pause(2.0);
+    // Five seconds: the times come in ticks of 10 ms.
+    Pause(5.0);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double share = double(CpuTicks(program) - before) / double(sysconf(_SC_CLK_TCK)) / seconds;
     std::printf("the waiting program used %.2f%% of a core\n", 100 * share);
