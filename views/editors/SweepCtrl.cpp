@@ -68,7 +68,7 @@ bool ParseInteger(const char* text, long& value) {
 
 }  // namespace
 
-SweepCtrl::SweepCtrl(Sweep& edited) : sweep(edited) {
+SweepCtrl::SweepCtrl(Sweep& edited) : EditorPanel("SWPED", kMarkHalfSize, kPickDivisor), sweep(edited) {
     view = &ScreenViews[kScreenViewCount - 1];
     view->SetOwner(this);
     view->Enable();
@@ -81,11 +81,8 @@ SweepCtrl::SweepCtrl(Sweep& edited) : sweep(edited) {
         WriteLog("SWPCTRL: Object is not a sweep!! (%d)", static_cast<int>(kind));
     }
     sweep.SetEditing(true);
-    panel = BuildEditorPanel("SWEEP EDITOR");
-    if (panel) {
-        markedLabel = panel->GetLabel(kMarkedLabel);
+    if (BuildPanel("SWEEP EDITOR", kMarkedLabel)) {
         stepsSlider = panel->GetSlider(kStepsSlider);
-        for (int i = 0; i < kModeSwitchCount; ++i) modeSwitches[i] = panel->GetSwitch(kModeSwitchIds[i]);
         snapButton = panel->GetTextButton(kSnapButton);
         topField = panel->GetEdit(kTopField);
         bottomField = panel->GetEdit(kBottomField);
@@ -126,8 +123,7 @@ SweepCtrl::~SweepCtrl() {
     view->Hide(false);
     view->Disable();
     view->SetOwner(nullptr);
-    if (panel && panel->IsOpen()) panel->Close();
-    delete panel;
+    DropPanel();
     sweep.SetEditing(false);
     sweep.SetWireBuilt(false);
 }
@@ -169,18 +165,6 @@ void SweepCtrl::Run() {
     while (!done) Step();
 }
 
-void SweepCtrl::RefreshModeSwitches() {
-    modeSwitchesStale = false;
-    bool states[kModeSwitchCount];
-    if (!ModeSwitchStates(moveMode, uniform, states)) {
-        WriteLog("SWPED: Strange MoveMode : %d", static_cast<int>(moveMode));
-        return;
-    }
-    for (int i = 0; i < kModeSwitchCount; ++i) {
-        if (modeSwitches[i] && modeSwitches[i]->GetState() != states[i]) modeSwitches[i]->SetState(states[i]);
-    }
-}
-
 void SweepCtrl::RefreshPanelValues() {
     panelValuesStale = false;
     if (!panel) return;
@@ -215,20 +199,12 @@ void SweepCtrl::RefreshPanelValues() {
 }
 
 void SweepCtrl::HandleInput() {
-    if (modeSwitchesStale) RefreshModeSwitches();
-    if (panelValuesStale) RefreshPanelValues();
-    int32_t key = GetKey(false);
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    RefreshPanel(moveMode);
+    const int32_t key = PeekEditorKey();
     bool doneByKey = false;
     if (key != 0 && HandleKey(key)) doneByKey = key == kKeyF10;
     ShowMouseCoordinates();
-    if (doneByKey || !panel) return;
-    Button* fired = nullptr;
-    if (panel->Poll(&fired) && fired) {
-        HideCursor();
-        HandleButton(fired->GetId());
-        ShowCursor();
-    }
+    if (!doneByKey) PollPanel();
 }
 
 bool SweepCtrl::HandleKey(int32_t key) {
@@ -246,14 +222,10 @@ bool SweepCtrl::HandleKey(int32_t key) {
             GetKey(true);
             HandleButton(kDeleteButton);
             return true;
-        case 'L': {
+        case 'L':
             GetKey(true);
-            bool u = uniform;
-            moveMode = CentroidMode(moveMode, u);
-            uniform = u;
-            modeSwitchesStale = true;
+            StepToCentroid(moveMode);
             return true;
-        }
         default:
             if (!ToggleAxisKey(key, false)) return false;
             GetKey(true);
@@ -286,13 +258,7 @@ void SweepCtrl::ShowMouseCoordinates() {
 }
 
 void SweepCtrl::HandleButton(int32_t id) {
-    bool u = uniform;
-    if (const int32_t mode = SwitchMode(id, u)) {
-        moveMode = mode;
-        uniform = u;
-        modeSwitchesStale = true;
-        return;
-    }
+    if (ChooseModeSwitch(id, moveMode)) return;
     switch (id) {
         case kStepsSlider:
             if (stepsSlider && stepsSlider->GetValue() != steps) {
@@ -645,14 +611,7 @@ void SweepCtrl::DeselectInRect(View&, const Vector& a, const Vector& b, const Re
     panelValuesStale = true;
 }
 
-void SweepCtrl::CheckMode() {
-    const ModeCheck c = CheckEditMode(moveMode, sweep.CountMarked() > 0);
-    dragAllowed = c.allowed;
-    if (!c.known) WriteLog("SWPCHK: Strange mode %d", static_cast<int>(moveMode));
-    moveMode = c.mode;
-    uniform = moveMode >= kUniformScaleFirst && moveMode <= kUniformScaleCentroid;
-    centre.Set(0, 0, 0);
-}
+void SweepCtrl::CheckMode() { CheckDragMode(moveMode, sweep.CountMarked() > 0, "SWPCHK"); }
 
 bool SweepCtrl::PickOne(const Vector& w) {
     PickNodes(w, true);
