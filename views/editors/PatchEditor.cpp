@@ -17,6 +17,7 @@
 #include "ui/interaction/Cursor.h"
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/Input.h"
+#include "ui/interaction/KeyWords.h"
 #include "ui/interaction/MessageBox.h"
 #include "views/View.h"
 #include "views/ViewGlobals.h"

@@ -25,6 +25,7 @@
 #include "ui/interaction/FileDialog.h"
 #include "ui/interaction/Graphics.h"
 #include "ui/interaction/Input.h"
+#include "ui/interaction/KeyWords.h"
 #include "ui/interaction/ListButton.h"
 #include "ui/interaction/MessageBox.h"
 #include "ui/interaction/SliderButton.h"
@@ -40,8 +41,6 @@ double SweepCtrl::SnapStep = 0.1;
 namespace {
 
 constexpr int32_t kScreenCopyMode = 1;
-constexpr int32_t kKeyInsert = 0x5200;
-constexpr int32_t kKeyDelete = 0x5300;
 // A fit leaves this share of the outline's size free on each side.
 constexpr double kFitMargin = 1.0 / 3.0;
 constexpr int32_t kListMargin = 8;
@@ -217,7 +216,7 @@ bool SweepCtrl::HandleKey(int32_t key) {
             GetKey(true);
             InsertByClick();
             return true;
-        case kKeyDelete:
+        case kKeyDel:
             if (!DeleteAllowed()) return false;
             GetKey(true);
             HandleButton(kDeleteButton);
