@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a normal build, then an address and
-# undefined-behaviour sanitizer build. ZOBRA_FUZZ_SECONDS=n also runs each
-# fuzz target for n seconds.
+# undefined-behaviour sanitizer build, then a g++ build with no build type
+# and the benchmarks. ZOBRA_FUZZ_SECONDS=n also runs each fuzz target for n
+# seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -28,6 +29,14 @@ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOBRA_SANITIZE=ON \
 cmake --build build-san -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-san -j "$jobs" --output-on-failure --timeout 600
+
+# ---- g++ with no build type and the benchmarks on ----
+# The normal build is optimised and the sanitizer build is clang without the
+# benchmarks; g++ warns differently without optimisation.
+cmake -S . -B build-plain -G Ninja >/dev/null
+cmake --build build-plain -j "$jobs"
+ctest --test-dir build-plain -j "$jobs" --output-on-failure --timeout 300
+# ---- end of the plain build ----
 
 if [ -n "${ZOBRA_FUZZ_SECONDS:-}" ]; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOBRA_FUZZ=ON \

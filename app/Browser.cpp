@@ -28,6 +28,7 @@
 #include "ui/interaction/DialogGlobals.h"
 #include "ui/interaction/Graphics.h"
 #include "ui/interaction/Input.h"
+#include "ui/interaction/KeyWords.h"
 #include "ui/interaction/LineEditor.h"
 #include "ui/interaction/ListButton.h"
 #include "ui/interaction/MessageBox.h"
@@ -36,22 +37,10 @@ BrowserWindowState BrowserState;
 
 namespace {
 
-constexpr int32_t kTab = 9;
-constexpr int32_t kDel = 0x5300;
-constexpr int32_t kAltT = 0x1400;
-constexpr int32_t kAltP = 0x1900;
-constexpr int32_t kAltD = 0x2000;
-constexpr int32_t kAltL = 0x2600;
-constexpr int32_t kAltB = 0x3000;
-constexpr int32_t kAlt1 = 0x7800;
-constexpr int32_t kAlt9 = 0x8000;
-constexpr int32_t kAlt0 = 0x8100;
-
 constexpr int32_t kNameLength = 16;
 constexpr int32_t kLevelLength = 15;
 
 Rect Inset(const Rect& r, int32_t n) { return Rect(r.x0 + n, r.y0 + n, r.x1 - n, r.y1 - n); }
-
 
 void Raised(const Rect& r) { ScreenCanvas->DrawPanel(r, DialogLightColor, DialogDarkColor, DialogBackColor); }
 void Sunken(const Rect& r) { ScreenCanvas->DrawPanel(r, DialogDarkColor, DialogLightColor, DialogBackColor); }
@@ -93,18 +82,18 @@ bool IsBrowserKey(int32_t key) {
     switch (UpperKey(key)) {
         case '+':
         case '-':
-        case kTab:
+        case kKeyTab:
         case 'D':
-        case kDel:
-        case kAltD:
+        case kKeyDel:
+        case kKeyAltD:
         case 'L':
-        case kAltL:
+        case kKeyAltL:
         case 'T':
-        case kAltT:
-        case kAltP:
-        case kAltB:
-        case kAlt0: return true;
-        default: return key >= kAlt1 && key <= kAlt9;
+        case kKeyAltT:
+        case kKeyAltP:
+        case kKeyAltB:
+        case kKeyAlt0: return true;
+        default: return key >= kKeyAlt1 && key <= kKeyAlt9;
     }
 }
 
@@ -435,27 +424,27 @@ bool Browser::HandleKey(int32_t key, Point mouse) {
     switch (UpperKey(key)) {
         case '+': HandleMenuButton(kBrowserMoreDetail); return true;
         case '-': HandleMenuButton(kBrowserLessDetail); return true;
-        case kTab:
+        case kKeyTab:
             if (selected) {
                 Centre(selected);
                 Draw(true);
             }
             return true;
         case 'D': DeleteSelected(true); return true;
-        case kDel:
-        case kAltD: DeleteSelected(false); return true;
+        case kKeyDel:
+        case kKeyAltD: DeleteSelected(false); return true;
         case 'L':
-        case kAltL: AskLevel(mouse); return true;
+        case kKeyAltL: AskLevel(mouse); return true;
         case 'T':
-        case kAltT: ChooseTexture(mouse); return true;
-        case kAltP:
+        case kKeyAltT: ChooseTexture(mouse); return true;
+        case kKeyAltP:
             if (selected && selected->GetParent()) {
                 SelectObject(*control, selected->GetParent());
                 Centre(selected);
                 Draw(true);
             }
             return true;
-        case kAltB: {
+        case kKeyAltB: {
             Obj* object = selected ? selected->AsObj() : nullptr;
             if (Obj* bound = object ? object->GetEffectiveBound() : nullptr) {
                 SelectObject(*control, bound);
@@ -463,10 +452,10 @@ bool Browser::HandleKey(int32_t key, Point mouse) {
             }
             return true;
         }
-        case kAlt0: SetDepthLimit(100); return true;
+        case kKeyAlt0: SetDepthLimit(100); return true;
         default:
-            if (key >= kAlt1 && key <= kAlt9) {
-                SetDepthLimit((key - kAlt1) / 0x100 + 1);
+            if (key >= kKeyAlt1 && key <= kKeyAlt9) {
+                SetDepthLimit((key - kKeyAlt1) / 0x100 + 1);
                 return true;
             }
             return false;
@@ -659,8 +648,8 @@ bool Browser::PickObject(BaseObj*& chosen) {
             const int32_t key = UpperKey(GetKey(true));
             if (key == '+') ChangeDetail(1);
             if (key == '-') ChangeDetail(-1);
-            if (key == kAlt0) SetDepthLimit(100);
-            if (key >= kAlt1 && key <= kAlt9) SetDepthLimit((key - kAlt1) / 0x100 + 1);
+            if (key == kKeyAlt0) SetDepthLimit(100);
+            if (key >= kKeyAlt1 && key <= kKeyAlt9) SetDepthLimit((key - kKeyAlt1) / 0x100 + 1);
         }
         if (buttons == 0) {
             if (rightDown) ending = true;

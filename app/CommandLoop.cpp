@@ -35,6 +35,7 @@
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/Graphics.h"
 #include "ui/interaction/Input.h"
+#include "ui/interaction/KeyWords.h"
 #include "ui/interaction/MessageBox.h"
 #include "views/UndoRecord.h"
 #include "views/View.h"
@@ -49,34 +50,6 @@ struct LoopState {
     bool fieldsCleared = false;
 };
 LoopState Loop;
-
-constexpr int32_t kAltR = 0x1300;
-constexpr int32_t kAltT = 0x1400;
-constexpr int32_t kAltU = 0x1600;
-constexpr int32_t kAltO = 0x1800;
-constexpr int32_t kAltP = 0x1900;
-constexpr int32_t kAltS = 0x1F00;
-constexpr int32_t kAltD = 0x2000;
-constexpr int32_t kAltF = 0x2100;
-constexpr int32_t kAltG = 0x2200;
-constexpr int32_t kAltZ = 0x2C00;
-constexpr int32_t kAltX = 0x2D00;
-constexpr int32_t kAltC = 0x2E00;
-constexpr int32_t kAltV = 0x2F00;
-constexpr int32_t kAltB = 0x3000;
-constexpr int32_t kAltN = 0x3100;
-constexpr int32_t kF2 = 0x3C00;
-constexpr int32_t kF3 = 0x3D00;
-constexpr int32_t kF9 = 0x4300;
-constexpr int32_t kDel = 0x5300;
-constexpr int32_t kCtrlF9 = 0x6600;
-constexpr int32_t kAltF1 = 0x6800;
-constexpr int32_t kAltF2 = 0x6900;
-constexpr int32_t kAltF3 = 0x6A00;
-constexpr int32_t kAltF5 = 0x6C00;
-constexpr int32_t kAlt1 = 0x7800;
-constexpr int32_t kAlt9 = 0x8000;
-constexpr int32_t kAlt0 = 0x8100;
 
 const char* const kNameSceneFirst = "PLEASE ASSIGN A\nNAME TO THIS SCENE\nFIRST BY SAVING.";
 
@@ -283,58 +256,58 @@ bool KeyCommand(MMControl& control, int32_t key, Dialog* active, Button** button
     case 'X': ToggleAxis(AxisFreeX, StatusFieldX); return true;
     case 'Y': ToggleAxis(AxisFreeY, StatusFieldY); return true;
     case 'Z': ToggleAxis(AxisFreeZ, StatusFieldZ); return true;
-    case kAltR: RedrawWholeScreen(control, active, ShiftDown()); return true;
-    case kAltT: SelectTextureSymbol(control); return true;
-    case kAltU:
+    case kKeyAltR: RedrawWholeScreen(control, active, ShiftDown()); return true;
+    case kKeyAltT: SelectTextureSymbol(control); return true;
+    case kKeyAltU:
         SelectObject(control, nullptr);
         ShowObjectInfo(control, nullptr);
         return true;
-    case kAltO: *button = PanelButton(main, kOptionsButton); return true;
-    case kAltP:
+    case kKeyAltO: *button = PanelButton(main, kOptionsButton); return true;
+    case kKeyAltP:
         if (BaseObj* selected = control.GetSelected(); selected && selected->GetParent()) {
             SelectObject(control, selected->GetParent());
         }
         ShowObjectInfo(control, control.GetSelected());
         return true;
-    case kAltS: *button = PanelButton(main, kSelectButton); return true;
-    case kAltD:
-    case kDel: *button = PanelButton(main, kDeleteButton); return true;
-    case kAltF: *button = PanelButton(active, 6); return true;
-    case kAltG:
+    case kKeyAltS: *button = PanelButton(main, kSelectButton); return true;
+    case kKeyAltD:
+    case kKeyDel: *button = PanelButton(main, kDeleteButton); return true;
+    case kKeyAltF: *button = PanelButton(active, 6); return true;
+    case kKeyAltG:
         if (View* view = ViewUnderMouse(control, true)) {
             view->SetGridOn(!view->IsGridOn());
             FullRedraw(view);
         }
         return true;
-    case kAltZ: FitViewToScene(control); return true;
-    case kAltX:
+    case kKeyAltZ: FitViewToScene(control); return true;
+    case kKeyAltX:
     case kKeyF10: *button = PanelButton(main, kQuitButton); return true;
-    case kAltC: *button = PanelButton(active, 2); return true;
-    case kAltV:
+    case kKeyAltC: *button = PanelButton(active, 2); return true;
+    case kKeyAltV:
         ClosePanel(main);
         CheckTextures(control, true);
         ShowObjectInfo(control, control.GetSelected());
         return true;
-    case kAltB: SelectBound(control); return true;
-    case kAltN: *button = PanelButton(active, 1); return true;
-    case kF2: *button = PanelButton(files, kFilesSave); return true;
-    case kF3: *button = PanelButton(files, kFilesLoad); return true;
-    case kF9:
-    case kCtrlF9:
+    case kKeyAltB: SelectBound(control); return true;
+    case kKeyAltN: *button = PanelButton(active, 1); return true;
+    case kKeyF2: *button = PanelButton(files, kFilesSave); return true;
+    case kKeyF3: *button = PanelButton(files, kFilesLoad); return true;
+    case kKeyF9:
+    case kKeyCtrlF9:
         if (SceneName[0] == 0) {
             NoticeBox(kNameSceneFirst);
         } else {
-            *button = PanelButton(files, key == kF9 ? kFilesRender : kFilesExport);
+            *button = PanelButton(files, key == kKeyF9 ? kFilesRender : kFilesExport);
         }
         return true;
-    case kAltF1: *button = PanelButton(files, kFilesUser1); return true;
-    case kAltF2: *button = PanelButton(files, kFilesUser2); return true;
-    case kAltF3: *button = PanelButton(files, kFilesUser3); return true;
-    case kAltF5: *button = PanelButton(files, kFilesTextScreen); return true;
-    case kAlt0: SetDisplayLevel(control, 10); return true;
+    case kKeyAltF1: *button = PanelButton(files, kFilesUser1); return true;
+    case kKeyAltF2: *button = PanelButton(files, kFilesUser2); return true;
+    case kKeyAltF3: *button = PanelButton(files, kFilesUser3); return true;
+    case kKeyAltF5: *button = PanelButton(files, kFilesTextScreen); return true;
+    case kKeyAlt0: SetDisplayLevel(control, 10); return true;
     default:
-        if (key >= kAlt1 && key <= kAlt9) {
-            SetDisplayLevel(control, static_cast<uint16_t>((key - kAlt1) / 0x100 + 1));
+        if (key >= kKeyAlt1 && key <= kKeyAlt9) {
+            SetDisplayLevel(control, static_cast<uint16_t>((key - kKeyAlt1) / 0x100 + 1));
             return true;
         }
         return false;
@@ -537,22 +510,6 @@ BaseObj* RunCommand(MMControl& control, Button* button, Dialog* active, int32_t 
 }  // namespace
 
 void ResetCommandLoopState() { Loop = LoopState(); }
-
-bool CheckTextures(MMControl& control, bool report) {
-    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
-        Obj* object = o->AsObj();
-        Obj* untextured = object ? object->FindUntextured() : nullptr;
-        if (!untextured) continue;
-        SelectObject(control, untextured);
-        control.RedrawViews();
-        char text[128];
-        std::snprintf(text, sizeof text, "OBJECT '%s'\nHAS NO TEXTURE", untextured->GetName());
-        NoticeBox(text);
-        return false;
-    }
-    if (report) NoticeBox("ALL OBJECTS\nHAVE TEXTURES");
-    return true;
-}
 
 void MMControl::ProcessCommands() {
     Dialog* active = ActivePanel(*this);

@@ -17,6 +17,7 @@
 #include "ui/interaction/CursorHider.h"
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/Graphics.h"
+#include "ui/interaction/Status.h"
 #include "views/Desktop.h"
 #include "views/View.h"
 #include "views/ViewGlobals.h"

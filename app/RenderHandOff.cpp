@@ -6,7 +6,6 @@
 
 #include "app/AppConfig.h"
 #include "app/AppGlobals.h"
-#include "app/CommandLoop.h"
 #include "app/MMControl.h"
 #include "app/MdlResult.h"
 #include "app/SceneFile.h"
@@ -19,6 +18,8 @@
 #include "platform/Dos.h"
 #include "scene/export/ExportState.h"
 #include "scene/objects/Camera.h"
+#include "scene/objects/Obj.h"
+#include "scene/objects/ObjectList.h"
 #include "ui/interaction/ConfigGlobals.h"
 #include "ui/interaction/Cursor.h"
 #include "ui/interaction/Dialog.h"
@@ -114,6 +115,22 @@ bool ReadLine(std::FILE* in, std::string& line) {
 }
 
 }  // namespace
+
+bool CheckTextures(MMControl& control, bool report) {
+    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
+        Obj* object = o->AsObj();
+        Obj* untextured = object ? object->FindUntextured() : nullptr;
+        if (!untextured) continue;
+        SelectObject(control, untextured);
+        control.RedrawViews();
+        char text[128];
+        std::snprintf(text, sizeof text, "OBJECT '%s'\nHAS NO TEXTURE", untextured->GetName());
+        NoticeBox(text);
+        return false;
+    }
+    if (report) NoticeBox("ALL OBJECTS\nHAVE TEXTURES");
+    return true;
+}
 
 ExportSettings ExportSettingsFor(MMControl& control) {
     ExportSettings s;

@@ -10,6 +10,11 @@ class Dialog;
 class MMControl;
 struct ExportSettings;
 
+// The texture check the export and Alt-V run: the first object without a
+// texture is selected and named in a notice: false. Else, with report, a
+// notice says all have one: true.
+bool CheckTextures(MMControl& control, bool report);
+
 // The export's settings from the control's options, the configuration, the
 // render region and the camera of the 3-D view.
 ExportSettings ExportSettingsFor(MMControl& control);

@@ -35,7 +35,8 @@ constexpr int32_t kVertices = (kWidth + 1) * (kHeight + 1);
 void WriteGrid(const std::filesystem::path& path, int w, int h) {
     std::ofstream out(path, std::ios::binary);
     std::string text;
-    char line[128];
+    // Room for twelve numbers of any size, so that no build type warns.
+    char line[192];
     for (int y = 0; y < h; ++y) {
         text.clear();
         for (int x = 0; x < w; ++x) {

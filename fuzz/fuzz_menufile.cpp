@@ -29,8 +29,8 @@ struct Scratch {
         canvas->SetMode(0x101);
         ScreenCanvas = canvas.get();
         ScreenMap = canvas->GetPixelMap();
-        // The system font beside this source, when it is there.
-        const std::filesystem::path font = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" /
+        // The system font of the sources, when it is there.
+        const std::filesystem::path font = std::filesystem::path(ZOBRA_SOURCE_DIR) / "data" /
                                            "SYSFONT5.FNT";
         canvas->SelectFont(canvas->LoadFont(dos::ToDosPath(font.string()).c_str()));
     }

@@ -25,8 +25,8 @@ struct Scratch {
         if (canvas->SetMode(0x101) != 0) std::abort();
         ScreenCanvas = canvas.get();
         ScreenMap = canvas->GetPixelMap();
-        // The system font beside this source, for the progress window's text.
-        const std::filesystem::path font = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" /
+        // The system font of the sources, for the progress window's text.
+        const std::filesystem::path font = std::filesystem::path(ZOBRA_SOURCE_DIR) / "data" /
                                            "SYSFONT5.FNT";
         canvas->SelectFont(canvas->LoadFont(dos::ToDosPath(font.string()).c_str()));
     }

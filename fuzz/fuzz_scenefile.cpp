@@ -1,15 +1,25 @@
 // Reads arbitrary bytes as a scene file or an object file into a scene that
 // already holds a cube named Cube001 and a texture named Red, through the
-// main control on a real screen, so that merged names clash. The first byte
-// chooses how the name prompts are answered (the rest are cancelled). The
-// scene is then saved, loaded again and saved once more, and emptied.
+// main control on a real screen, so that merged names clash. The home holds
+// what the program finds at start-up (data/'s files, ZOBRA.INI read, the
+// wireframe store of its sizes, the main screen, the predefined textures),
+// so that a selection builds its edit panel as in the program. The first
+// byte chooses how the name prompts are answered (the rest are cancelled).
+// The scene is then saved, loaded again and saved once more, and emptied.
+// At the end a line tells how many inputs got how deep.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/AppConfig.h"
+#include "app/ConfigReader.h"
+#include "app/EditPanel.h"
 #include "app/MMControl.h"
+#include "app/Program.h"
 #include "app/SceneFile.h"
 #include "core/DataFile.h"
 #include "model/group/Group.h"
@@ -27,11 +37,18 @@
 #include "scene/objects/SymbolTable.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureBody.h"
+#include "scene/wire/Wireframe.h"
 #include "tests/support/ScratchDir.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/UiGlobals.h"
-#include "ui/graphics/VesaCanvas.h"
+#include "ui/interaction/ConfigGlobals.h"
+#include "ui/interaction/Cursor.h"
+#include "ui/interaction/DialogGlobals.h"
+#include "ui/interaction/FileDialog.h"
+#include "ui/interaction/Graphics.h"
+#include "ui/interaction/Input.h"
 #include "ui/interaction/Status.h"
+#include "views/Desktop.h"
 #include "views/ViewGlobals.h"
 
 namespace {
@@ -60,28 +77,87 @@ void AddText(std::vector<uint16_t>& keys, const std::string& text) {
     }
 }
 
+// How far the inputs went.
+struct Depth {
+    unsigned long inputs = 0, loaded = 0, saved = 0, reloaded = 0;
+};
+Depth Reached;
+
+void ReportDepth() {
+    std::fprintf(stderr, "fuzz_scenefile: %lu inputs, %lu loaded, %lu saved, %lu loaded again\n", Reached.inputs,
+                 Reached.loaded, Reached.saved, Reached.reloaded);
+}
+
+// The home as the build stages it: data/'s files and the empty raytracer
+// and model directories.
+void StageHome(const ScratchDir& home) {
+    const std::filesystem::path source = std::filesystem::path(ZOBRA_SOURCE_DIR) / "data";
+    for (const auto& entry : std::filesystem::directory_iterator(source)) {
+        if (entry.is_regular_file()) {
+            std::filesystem::copy_file(entry.path(), home.HostPath() / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    for (const char* dir : {"POVSCN", "POLYSCN", "MDL"}) home.MakeDir(dir);
+}
+
+// The predefined textures come as the texture list of a scene file, as at start-up.
+void LoadPredefinedTextures(MMControl& control) {
+    DataFile file;
+    file.SetName(PredefTexturesPath);
+    if (LoadScene(control, file) != kSceneFileSuccess) std::abort();
+    while (Texture* texture = SceneTextures.GetFirst()) {
+        SceneTextures.Remove(texture);
+        PredefinedTextures.Append(texture);
+        UnregisterName(texture->GetName());
+    }
+}
+
 struct Scratch {
     Scratch() {
+        StageHome(home);
         input = home.DosDir() + "FUZZ.MDL";
         output = home.DosDir() + "BACK.MDL";
-        std::snprintf(TextureListPath, sizeof TextureListPath, "%sNONE.LST", home.DosDir().c_str());
         pc::Reset(pc::Profile{});
+        ResetInputState();
+        GraphicsMode = 0;
         LogVesa = 0;
         UseLinearFrameBuffer = 1;
-        canvas = new VesaCanvas();
-        if (canvas->SetMode(0x103) != 0) std::abort();
-        ScreenCanvas = canvas;
-        const std::string fonts = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/../data/";
-        FontEntry* font = canvas->LoadFont(dos::ToDosPath(fonts + "SYSFONT7.FNT").c_str());
-        if (font) canvas->SelectFont(font);
+        // The settings as the program reads them, from the home's ZOBRA.INI.
+        ReadConfig((home.DosDir() + "ZOBRA.EXE").c_str());
+        std::snprintf(IniFilePath, sizeof IniFilePath, "%sZOBRA.INI", home.DosDir().c_str());
+        std::snprintf(MenuFilePath, sizeof MenuFilePath, "%sZOBRA.MNU", home.DosDir().c_str());
+        if (!ReadConfigFile(IniFilePath)) std::abort();
+        if (GraphicsMode == 0) GraphicsMode = 3;
+        if (!COORDS.Create(CoordsSizeKB) || !Edges.Create(EdgesSizeKB) || !EdgeObj.Create(EdgeObjSizeKB)) {
+            std::abort();
+        }
+        InitGraphics(ColorFilePath);
+        SymbolFont = ScreenCanvas->LoadFont((home.DosDir() + "SYSSYMBL.FNT").c_str());
+        SystemFont = ScreenCanvas->LoadFont(SystemFontPath);
+        if (!SymbolFont || !SystemFont) std::abort();
+        ScreenCanvas->SelectFont(SystemFont);
         keeper = new TextureBody();
         control = new MMControl();
-        control->LayoutViews(800, 600, 0, 320, 240);
+        LayoutMainScreen(*control);
+        BuildMainMenu(*control);
+        if (!ReadOptions(*control, IniFilePath) || InitFileDialog(IniFilePath) != 0 || !InitMouse()) std::abort();
+        SetMouseRange(8, 8, ScreenCanvas->GetWidth() - 8, ScreenCanvas->GetHeight() - 8);
+        BuildCursorImages();
+        Desktop.Draw();
+        control->ShowViews();
+        control->SetRedrawBudget(ViewLines);
+        UpdateWireframeCounts(*control);
+        control->RedrawOtherViews(true);
+        LoadPredefinedTextures(*control);
+        DrawStatusFields();
+        control->SetDragMode(ViewTool::kNoDrag);
+        control->SetMoveMode(ViewTool::kMove);
+        std::atexit(ReportDepth);
     }
     ScratchDir& home = FuzzHome("scenefile");
     std::string input;
     std::string output;
-    VesaCanvas* canvas = nullptr;
     TextureBody* keeper = nullptr;
     MMControl* control = nullptr;
 };
@@ -92,6 +168,9 @@ Scratch& Place() {
 }
 
 void Empty(MMControl& control) {
+    // The edit panel goes without asking the selection: after an end of the
+    // program the scene may be half made.
+    BuildEditPanel(control, nullptr);
     control.SetSelected(nullptr);
     control.DeleteAllCameras();
     for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
@@ -103,6 +182,7 @@ void Empty(MMControl& control) {
     while (StatusTop()) StatusClose();
     LoadingCsg = 0;
     SceneLoading = 0;
+    UpdateWireframeCounts(control);
 }
 
 void Populate() {
@@ -151,11 +231,14 @@ void RunOne(const uint8_t* data, size_t size) {
     pc::SetHost(&host);
 
     Populate();
+    ++Reached.inputs;
     const std::string path = FuzzInput("scenefile", "FUZZ.MDL", data + 1, size - 1);
     if (!path.empty() && Load(control, path) == kSceneFileSuccess) {
+        ++Reached.loaded;
         if (Save(control, place.output) == kSceneFileSuccess) {
+            ++Reached.saved;
             Empty(control);
-            Load(control, place.output);
+            if (Load(control, place.output) == kSceneFileSuccess) ++Reached.reloaded;
             Save(control, place.output);
         }
     }

@@ -21,12 +21,11 @@
 #include "ui/interaction/FileDialog.h"
 #include "ui/interaction/Graphics.h"
 #include "ui/interaction/Input.h"
+#include "ui/interaction/KeyWords.h"
 #include "ui/interaction/MessageBox.h"
 
 namespace {
 
-constexpr int32_t kKeyF9 = 0x4300;
-constexpr int32_t kKeyAltR = 0x1300;
 constexpr int32_t kBarKind = ColorMapBar::kUserButtonKind;
 
 int32_t Channel(double value) {

@@ -162,10 +162,3 @@ private:
     int32_t hAlign = 1;
     int32_t vAlign = 1;
 };
-
-// Names the main screen's free-memory label, whose text the input poll keeps
-// up to date; null when it goes.
-void SetFreeMemoryLabel(LabelButton* label);
-// While a progress window is open the label only takes its text (the window
-// puts the picture under it back when it closes); this draws it then.
-void DrawPendingFreeMemoryLabel();

@@ -19,7 +19,7 @@ extern int32_t KeyRepeatDelay;
 extern uint8_t USE3DTEXT;
 
 // The main screen's free-memory label; null until the main screen names it
-// with SetFreeMemoryLabel (ui/interaction/Button.h).
+// with SetFreeMemoryLabel (ui/interaction/Status.h).
 extern LabelButton* FreeMemoryLabel;
 // How the label takes a new text (its SetText), set with the label, so that
 // the input poll need not know the label kind.

@@ -7,16 +7,7 @@
 #include <cstdint>
 
 #include "core/Rect.h"  // PointInRect: right column and bottom row are outside
-
-// Key codes: the character when the BIOS gives one, else the whole key word.
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEsc = 27;
-constexpr int32_t kKeyUp = 0x4800;
-constexpr int32_t kKeyLeft = 0x4B00;
-constexpr int32_t kKeyRight = 0x4D00;
-constexpr int32_t kKeyDown = 0x5000;
-constexpr int32_t kKeyF10 = 0x4400;
-constexpr int32_t kKeyAltF10 = 0x7100;
+#include "ui/interaction/KeyWords.h"
 
 constexpr int32_t kKeyBufferSize = 32;
 // Polls with keys waiting after which the oldest key is dropped.

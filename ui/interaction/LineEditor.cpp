@@ -7,6 +7,7 @@
 #include "ui/graphics/Canvas.h"
 #include "ui/interaction/CursorHider.h"
 #include "ui/interaction/Input.h"
+#include "ui/interaction/KeyWords.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ bool Typeable(int32_t key) {
     return key == ' ' || key == '*' || key == '+' || key == '-' || key == '.' || key == ':' || key == '?' ||
            key == '\\' || key == '_';
 }
-
-constexpr int32_t kKeyBackspace = 8;
-constexpr int32_t kKeyTab = 9;
-constexpr int32_t kKeyCtrlY = 25;
-constexpr int32_t kKeyShiftTab = 0x0F00;
-constexpr int32_t kKeyHome = 0x4700;
-constexpr int32_t kKeyEnd = 0x4F00;
-constexpr int32_t kKeyDel = 0x5300;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/DialogGlobals.h"
 #include "ui/interaction/Input.h"
+#include "ui/interaction/KeyWords.h"
 #include "ui/interaction/LineEditor.h"
 
 namespace {

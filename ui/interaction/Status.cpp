@@ -240,3 +240,52 @@ void StatusClose() {
     StatusStack.Delete(top);
     DrawPendingFreeMemoryLabel();
 }
+
+// ---- The free-memory label -------------------------------------------------------
+
+namespace {
+
+// The poll may come while a view draws inside its own viewport, in its own
+// colour and write mode: the label takes the whole screen in copy mode and
+// the drawing state is put back.
+bool FreeMemoryLabelPending = false;
+
+void SetFreeMemoryText(LabelButton* label, const char* text) {
+    if (!label) return;
+    if (StatusTop()) {
+        // Drawn now, it would be half covered by the window's old picture.
+        const bool drawn = label->IsDrawn();
+        label->MarkUndrawn();
+        label->SetText(text);
+        FreeMemoryLabelPending = FreeMemoryLabelPending || drawn;
+        return;
+    }
+    if (!ScreenCanvas) {
+        label->SetText(text);
+        return;
+    }
+    Viewport saved;
+    ScreenCanvas->GetViewport(saved);
+    const uint8_t mode = ScreenCanvas->GetWriteMode();
+    const int32_t colour = ScreenCanvas->GetColor();
+    ScreenCanvas->SetViewportClamped(Viewport(0, 0, ScreenCanvas->GetWidth() - 1, ScreenCanvas->GetHeight() - 1, 0));
+    ScreenCanvas->SetWriteMode(kCopyMode);
+    label->SetText(text);
+    ScreenCanvas->SetViewportClamped(saved);
+    ScreenCanvas->SetWriteMode(mode);
+    ScreenCanvas->SetColor(colour);
+}
+
+}  // namespace
+
+void SetFreeMemoryLabel(LabelButton* label) {
+    FreeMemoryLabel = label;
+    FreeMemoryLabelSetText = label ? &SetFreeMemoryText : nullptr;
+    FreeMemoryLabelPending = false;
+}
+
+void DrawPendingFreeMemoryLabel() {
+    if (!FreeMemoryLabelPending || StatusTop()) return;
+    FreeMemoryLabelPending = false;
+    if (FreeMemoryLabel && ScreenCanvas && !FreeMemoryLabel->IsDrawn()) FreeMemoryLabel->Draw();
+}

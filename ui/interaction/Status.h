@@ -10,6 +10,8 @@
 #include "core/List.h"
 #include "core/Rect.h"
 
+class LabelButton;
+
 class StatusWindow : public ListNode {
 public:
     static constexpr size_t kTextSize = 150;  // 149 characters and the terminator
@@ -66,3 +68,10 @@ StatusWindow* StatusTop();
 
 // Makes the next n windows fail to be made, as when memory is short.
 void StatusRefuseWindows(int32_t n);
+
+// Names the main screen's free-memory label, whose text the input poll keeps
+// up to date; null when it goes.
+void SetFreeMemoryLabel(LabelButton* label);
+// While a progress window is open the label only takes its text (the window
+// puts the picture under it back when it closes); this draws it then.
+void DrawPendingFreeMemoryLabel();

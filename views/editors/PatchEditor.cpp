@@ -17,6 +17,7 @@
 #include "ui/interaction/Cursor.h"
 #include "ui/interaction/Dialog.h"
 #include "ui/interaction/Input.h"
+#include "ui/interaction/KeyWords.h"
 #include "ui/interaction/MessageBox.h"
 #include "views/View.h"
 #include "views/ViewGlobals.h"
@@ -57,7 +58,8 @@ void PlaneOffsets(uint8_t type, const Vector& p, const Vector& w, double& a, dou
 
 }  // namespace
 
-PatchEditor::PatchEditor(Patch& edited, const ViewCtrl& control) : ViewCtrl(control), patch(edited) {
+PatchEditor::PatchEditor(Patch& edited, const ViewCtrl& control)
+    : ViewCtrl(control), EditorPanel("BEZED", kMarkHalfSize, kPickDivisor), patch(edited) {
     patch.SetEditing(true);
     for (int i = 0; i < kViewCount; ++i) {
         View* v = views[i];
@@ -67,11 +69,8 @@ PatchEditor::PatchEditor(Patch& edited, const ViewCtrl& control) : ViewCtrl(cont
         v->GetSize(savedSizes[i].x, savedSizes[i].y, savedSizes[i].z);
         v->SetOwner(this);
     }
-    panel = BuildEditorPanel("PATCH EDITOR");
-    if (panel) {
-        markedLabel = panel->GetLabel(kMarkedLabel);
+    if (BuildPanel("PATCH EDITOR", kMarkedLabel)) {
         divisionsSlider = panel->GetSlider(kDivisionsSlider);
-        for (int i = 0; i < kModeSwitchCount; ++i) modeSwitches[i] = panel->GetSwitch(kModeSwitchIds[i]);
         surfaceSwitch = panel->GetSwitch(kShowSurfaceSwitch);
         netSwitch = panel->GetSwitch(kShowNetSwitch);
         liveSwitch = panel->GetSwitch(kLiveRedrawSwitch);
@@ -93,8 +92,7 @@ PatchEditor::~PatchEditor() {
         v->RestoreSize(savedSizes[i].x, savedSizes[i].y, savedSizes[i].z);
         v->SetSlicePercent(kEvenShare);
     }
-    if (panel && panel->IsOpen()) panel->Close();
-    delete panel;
+    DropPanel();
     patch.SetEditing(false);
 }
 
@@ -112,18 +110,6 @@ void PatchEditor::Step() {
     HandleInput();
 }
 
-void PatchEditor::RefreshModeSwitches() {
-    modeSwitchesStale = false;
-    bool states[kModeSwitchCount];
-    if (!ModeSwitchStates(moveMode, uniform, states)) {
-        WriteLog("BEZED: Strange MoveMode : %d", static_cast<int>(moveMode));
-        return;
-    }
-    for (int i = 0; i < kModeSwitchCount; ++i) {
-        if (modeSwitches[i] && modeSwitches[i]->GetState() != states[i]) modeSwitches[i]->SetState(states[i]);
-    }
-}
-
 void PatchEditor::RefreshPanelValues() {
     panelValuesStale = false;
     char text[16];
@@ -137,22 +123,14 @@ void PatchEditor::RefreshPanelValues() {
 }
 
 void PatchEditor::HandleInput() {
-    if (modeSwitchesStale) RefreshModeSwitches();
-    if (panelValuesStale) RefreshPanelValues();
-    int32_t key = GetKey(false);
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    RefreshPanel(moveMode);
+    const int32_t key = PeekEditorKey();
     bool doneByKey = false;
     if (key != 0 && HandleKey(key)) {
         GetKey(true);
         doneByKey = key == kKeyF10;
     }
-    if (doneByKey || !panel) return;
-    Button* fired = nullptr;
-    if (panel->Poll(&fired) && fired) {
-        HideCursor();
-        HandleButton(fired->GetId());
-        ShowCursor();
-    }
+    if (!doneByKey) PollPanel();
 }
 
 bool PatchEditor::HandleKey(int32_t key) {
@@ -161,10 +139,7 @@ bool PatchEditor::HandleKey(int32_t key) {
         return true;
     }
     if (key == 'L') {
-        bool u = uniform;
-        moveMode = CentroidMode(moveMode, u);
-        uniform = u;
-        modeSwitchesStale = true;
+        StepToCentroid(moveMode);
         return true;
     }
     if (ToggleAxisKey(key, true)) return true;
@@ -184,13 +159,7 @@ bool PatchEditor::HandleKey(int32_t key) {
 }
 
 void PatchEditor::HandleButton(int32_t id) {
-    bool u = uniform;
-    if (const int32_t mode = SwitchMode(id, u)) {
-        moveMode = mode;
-        uniform = u;
-        modeSwitchesStale = true;
-        return;
-    }
+    if (ChooseModeSwitch(id, moveMode)) return;
     switch (id) {
         case kDivisionsSlider:
             if (divisionsSlider && divisionsSlider->GetValue() != divisions) {
@@ -270,14 +239,7 @@ void PatchEditor::RedrawAll() {
 
 // ---- Marks ------------------------------------------------------------------------------
 
-void PatchEditor::CheckMode() {
-    const ModeCheck c = CheckEditMode(moveMode, patch.CountMarked() > 0);
-    dragAllowed = c.allowed;
-    if (!c.known) WriteLog("BEZCHK: Strange mode %d", static_cast<int>(moveMode));
-    moveMode = c.mode;
-    uniform = moveMode >= kUniformScaleFirst && moveMode <= kUniformScaleCentroid;
-    centre.Set(0, 0, 0);
-}
+void PatchEditor::CheckMode() { CheckDragMode(moveMode, patch.CountMarked() > 0, "BEZCHK"); }
 
 template <class Inside>
 void PatchEditor::MarkByPasses(bool mark, Inside inside) {

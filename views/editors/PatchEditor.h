@@ -10,6 +10,7 @@
 #include "core/Rect.h"
 #include "core/Vector.h"
 #include "views/ViewCtrl.h"
+#include "views/editors/EditorPanel.h"
 
 class Dialog;
 class LabelButton;
@@ -17,7 +18,7 @@ class Patch;
 class SliderButton;
 class SwitchButton;
 
-class PatchEditor : public ViewCtrl {
+class PatchEditor : public ViewCtrl, public EditorPanel {
 public:
     enum PanelId : int32_t {
         kDivisionsSlider = 30,
@@ -77,8 +78,7 @@ public:
     // One view, or all four with null.
     void DrawMarks(View* view, bool draw);
     void RebuildWire();
-    // The panel's button as if it had fired.
-    void HandleButton(int32_t id);
+    void HandleButton(int32_t id) override;
     // Button 54.
     void Snap();
     // Every point marked or unmarked, the marks drawn and the panel stale.
@@ -86,20 +86,13 @@ public:
     void UnmarkAllPoints();
 
     Patch& GetPatch() const { return patch; }
-    Dialog* GetPanel() const { return panel; }
-    bool IsUniform() const { return uniform != 0; }
-    bool IsDragAllowed() const { return dragAllowed != 0; }
     bool IsLiveRedraw() const { return liveRedraw != 0; }
-    bool ModeSwitchesStale() const { return modeSwitchesStale != 0; }
-    bool PanelValuesStale() const { return panelValuesStale != 0; }
-    const Vector& GetCentre() const { return centre; }
 
     // The snap step of the whole run.
     static double SnapStep;
 
 private:
-    void RefreshModeSwitches();
-    void RefreshPanelValues();
+    void RefreshPanelValues() override;
     // True when the key was one of the editor's; it is then taken.
     bool HandleKey(int32_t key);
     void EndDrag(bool releasePicked);
@@ -113,24 +106,11 @@ private:
 
     ViewTool* savedOwners[kViewCount] = {};
     Patch& patch;
-    Vector centre;
-    Vector rotationReference;
-    Vector scaleFrom;
-    Vector scaleTo;
-    Dialog* panel = nullptr;  // owned
-    LabelButton* markedLabel = nullptr;
     SliderButton* divisionsSlider = nullptr;
-    SwitchButton* modeSwitches[6] = {};
     SwitchButton* surfaceSwitch = nullptr;
     SwitchButton* netSwitch = nullptr;
     SwitchButton* liveSwitch = nullptr;
-    int32_t markHalfSize = kMarkHalfSize;
     int32_t divisions = 0;
-    int32_t pickDivisor = kPickDivisor;
-    uint8_t uniform = 0;
-    uint8_t modeSwitchesStale = 1;
-    uint8_t panelValuesStale = 1;
-    uint8_t dragAllowed = 0;
     uint8_t liveRedraw = 0;
     Vector savedOrigins[kViewCount];
     Vector savedSizes[kViewCount];

@@ -25,6 +25,7 @@
 #include "ui/interaction/FileDialog.h"
 #include "ui/interaction/Graphics.h"
 #include "ui/interaction/Input.h"
+#include "ui/interaction/KeyWords.h"
 #include "ui/interaction/ListButton.h"
 #include "ui/interaction/MessageBox.h"
 #include "ui/interaction/SliderButton.h"
@@ -40,8 +41,6 @@ double SweepCtrl::SnapStep = 0.1;
 namespace {
 
 constexpr int32_t kScreenCopyMode = 1;
-constexpr int32_t kKeyInsert = 0x5200;
-constexpr int32_t kKeyDelete = 0x5300;
 // A fit leaves this share of the outline's size free on each side.
 constexpr double kFitMargin = 1.0 / 3.0;
 constexpr int32_t kListMargin = 8;
@@ -68,7 +67,7 @@ bool ParseInteger(const char* text, long& value) {
 
 }  // namespace
 
-SweepCtrl::SweepCtrl(Sweep& edited) : sweep(edited) {
+SweepCtrl::SweepCtrl(Sweep& edited) : EditorPanel("SWPED", kMarkHalfSize, kPickDivisor), sweep(edited) {
     view = &ScreenViews[kScreenViewCount - 1];
     view->SetOwner(this);
     view->Enable();
@@ -81,11 +80,8 @@ SweepCtrl::SweepCtrl(Sweep& edited) : sweep(edited) {
         WriteLog("SWPCTRL: Object is not a sweep!! (%d)", static_cast<int>(kind));
     }
     sweep.SetEditing(true);
-    panel = BuildEditorPanel("SWEEP EDITOR");
-    if (panel) {
-        markedLabel = panel->GetLabel(kMarkedLabel);
+    if (BuildPanel("SWEEP EDITOR", kMarkedLabel)) {
         stepsSlider = panel->GetSlider(kStepsSlider);
-        for (int i = 0; i < kModeSwitchCount; ++i) modeSwitches[i] = panel->GetSwitch(kModeSwitchIds[i]);
         snapButton = panel->GetTextButton(kSnapButton);
         topField = panel->GetEdit(kTopField);
         bottomField = panel->GetEdit(kBottomField);
@@ -126,8 +122,7 @@ SweepCtrl::~SweepCtrl() {
     view->Hide(false);
     view->Disable();
     view->SetOwner(nullptr);
-    if (panel && panel->IsOpen()) panel->Close();
-    delete panel;
+    DropPanel();
     sweep.SetEditing(false);
     sweep.SetWireBuilt(false);
 }
@@ -169,18 +164,6 @@ void SweepCtrl::Run() {
     while (!done) Step();
 }
 
-void SweepCtrl::RefreshModeSwitches() {
-    modeSwitchesStale = false;
-    bool states[kModeSwitchCount];
-    if (!ModeSwitchStates(moveMode, uniform, states)) {
-        WriteLog("SWPED: Strange MoveMode : %d", static_cast<int>(moveMode));
-        return;
-    }
-    for (int i = 0; i < kModeSwitchCount; ++i) {
-        if (modeSwitches[i] && modeSwitches[i]->GetState() != states[i]) modeSwitches[i]->SetState(states[i]);
-    }
-}
-
 void SweepCtrl::RefreshPanelValues() {
     panelValuesStale = false;
     if (!panel) return;
@@ -215,20 +198,12 @@ void SweepCtrl::RefreshPanelValues() {
 }
 
 void SweepCtrl::HandleInput() {
-    if (modeSwitchesStale) RefreshModeSwitches();
-    if (panelValuesStale) RefreshPanelValues();
-    int32_t key = GetKey(false);
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    RefreshPanel(moveMode);
+    const int32_t key = PeekEditorKey();
     bool doneByKey = false;
     if (key != 0 && HandleKey(key)) doneByKey = key == kKeyF10;
     ShowMouseCoordinates();
-    if (doneByKey || !panel) return;
-    Button* fired = nullptr;
-    if (panel->Poll(&fired) && fired) {
-        HideCursor();
-        HandleButton(fired->GetId());
-        ShowCursor();
-    }
+    if (!doneByKey) PollPanel();
 }
 
 bool SweepCtrl::HandleKey(int32_t key) {
@@ -241,19 +216,15 @@ bool SweepCtrl::HandleKey(int32_t key) {
             GetKey(true);
             InsertByClick();
             return true;
-        case kKeyDelete:
+        case kKeyDel:
             if (!DeleteAllowed()) return false;
             GetKey(true);
             HandleButton(kDeleteButton);
             return true;
-        case 'L': {
+        case 'L':
             GetKey(true);
-            bool u = uniform;
-            moveMode = CentroidMode(moveMode, u);
-            uniform = u;
-            modeSwitchesStale = true;
+            StepToCentroid(moveMode);
             return true;
-        }
         default:
             if (!ToggleAxisKey(key, false)) return false;
             GetKey(true);
@@ -286,13 +257,7 @@ void SweepCtrl::ShowMouseCoordinates() {
 }
 
 void SweepCtrl::HandleButton(int32_t id) {
-    bool u = uniform;
-    if (const int32_t mode = SwitchMode(id, u)) {
-        moveMode = mode;
-        uniform = u;
-        modeSwitchesStale = true;
-        return;
-    }
+    if (ChooseModeSwitch(id, moveMode)) return;
     switch (id) {
         case kStepsSlider:
             if (stepsSlider && stepsSlider->GetValue() != steps) {
@@ -645,14 +610,7 @@ void SweepCtrl::DeselectInRect(View&, const Vector& a, const Vector& b, const Re
     panelValuesStale = true;
 }
 
-void SweepCtrl::CheckMode() {
-    const ModeCheck c = CheckEditMode(moveMode, sweep.CountMarked() > 0);
-    dragAllowed = c.allowed;
-    if (!c.known) WriteLog("SWPCHK: Strange mode %d", static_cast<int>(moveMode));
-    moveMode = c.mode;
-    uniform = moveMode >= kUniformScaleFirst && moveMode <= kUniformScaleCentroid;
-    centre.Set(0, 0, 0);
-}
+void SweepCtrl::CheckMode() { CheckDragMode(moveMode, sweep.CountMarked() > 0, "SWPCHK"); }
 
 bool SweepCtrl::PickOne(const Vector& w) {
     PickNodes(w, true);

@@ -11,6 +11,7 @@
 #include "core/Rect.h"
 #include "core/Vector.h"
 #include "views/ViewTool.h"
+#include "views/editors/EditorPanel.h"
 
 class BaseObj;
 class ComboButton;
@@ -24,7 +25,7 @@ class TextButton;
 class TransSweep;
 class View;
 
-class SweepCtrl : public ViewTool {
+class SweepCtrl : public ViewTool, public EditorPanel {
 public:
     enum PanelId : int32_t {
         kStepsSlider = 30,
@@ -108,7 +109,7 @@ public:
     void MarkRect(bool mark, const Vector& a, const Vector& b);
     void DrawMarks(bool draw);
     void RebuildWire();
-    void HandleButton(int32_t id);
+    void HandleButton(int32_t id) override;
     void InsertByClick();
     void DeleteByClick();
     void Snap();
@@ -124,22 +125,16 @@ public:
 
     Sweep& GetSweep() const { return sweep; }
     View* GetView() const { return view; }
-    Dialog* GetPanel() const { return panel; }
     bool IsDone() const { return done != 0; }
     void SetDone(bool on) { done = on; }
     bool HasHeights() const { return hasHeights != 0; }
-    bool IsUniform() const { return uniform != 0; }
-    bool IsDragAllowed() const { return dragAllowed != 0; }
     bool IsPopupMarked() const { return popupMarked != 0; }
-    bool PanelValuesStale() const { return panelValuesStale != 0; }
-    bool ModeSwitchesStale() const { return modeSwitchesStale != 0; }
 
     // The snap step of the whole run, separate from the patch editor's.
     static double SnapStep;
 
 private:
-    void RefreshModeSwitches();
-    void RefreshPanelValues();
+    void RefreshPanelValues() override;
     bool HandleKey(int32_t key);
     void ShowMouseCoordinates();
     void EndDrag(bool releasePicked);
@@ -152,27 +147,14 @@ private:
 
     Sweep& sweep;
     TransSweep* heightSweep = nullptr;
-    Vector centre;
-    Vector rotationReference;
-    Vector scaleFrom;
-    Vector scaleTo;
-    Dialog* panel = nullptr;  // owned
-    LabelButton* markedLabel = nullptr;
     SliderButton* stepsSlider = nullptr;
-    SwitchButton* modeSwitches[6] = {};
     TextButton* snapButton = nullptr;
     EditButton* topField = nullptr;
     EditButton* bottomField = nullptr;
     EditButton* segmentsField = nullptr;
     ComboButton* splineCombo = nullptr;
-    int32_t markHalfSize = kMarkHalfSize;
     int32_t steps = 0;
     int32_t rotationSegments = 0;
-    int32_t pickDivisor = kPickDivisor;
-    uint8_t uniform = 0;
-    uint8_t modeSwitchesStale = 1;
-    uint8_t panelValuesStale = 1;
-    uint8_t dragAllowed = 0;
     uint8_t hasHeights = 0;
     uint8_t done = 0;
     uint8_t popupMarked = 0;
