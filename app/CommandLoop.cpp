@@ -520,7 +520,7 @@ void MMControl::ProcessCommands() {
     Button* button = nullptr;
     // The window's close button stands for the quit key.
     const bool closeRequested = pc::keyboard::TakeCloseRequest();
-    int32_t stepKey = closeRequested ? kAltX : GetKey(false);
+    int32_t stepKey = closeRequested ? kKeyAltX : GetKey(false);
     if (stepKey > 0 && stepKey < 256) stepKey = std::toupper(stepKey);
     if (stepKey != 0) {
         if (KeyCommand(*this, stepKey, active, &button)) {
