@@ -34,8 +34,9 @@ RunOnce clickMemoryOfThisRun;
 // The child an item of the list names: the group's own children first,
 // then the scene's (names are unique, so both give the same object).
 Obj* ChildNamed(PanelPress& press, Group& group, const char* name) {
-    for (int32_t n = 1; n <= group.GetChildCount(); ++n) {
-        Obj* child = group.GetChild(n);
+    const MemberList& members = group.GetMembers();
+    for (GroupMember* m = members.First(); m; m = members.Next(m)) {
+        Obj* child = m->GetObject();
         if (child && std::strcmp(child->GetName(), name) == 0) return child;
     }
     return FindObjectByName(press.control, name);
@@ -272,8 +273,9 @@ void RunCsgCommand(PanelPress& press) {
         csg.SetOperation(op);
         if (op != Csg::kUnion) {
             bool pointLight = false;
-            for (int32_t n = 1; n <= csg.GetChildCount(); ++n) {
-                Obj* child = csg.GetChild(n);
+            const MemberList& members = csg.GetMembers();
+            for (GroupMember* m = members.First(); m; m = members.Next(m)) {
+                Obj* child = m->GetObject();
                 if (child && child->GetKind() == kLight) pointLight = true;
             }
             if (pointLight) {

@@ -10,6 +10,7 @@
 #include "core/DataFile.h"
 #include "core/Log.h"
 #include "core/TextCopy.h"
+#include "model/group/Group.h"
 #include "model/group/ObjectFactory.h"
 #include "platform/Dos.h"
 #include "scene/objects/BaseObj.h"
@@ -202,6 +203,9 @@ void ReadSelection(MMControl& control, DataFile& file, uint8_t version) {
 }
 
 void ResolveSceneLinks() {
+    // Resolving renames and moves nothing: every link is looked up in one index.
+    SceneNameIndex names;
+    IndexSceneNames(names);
     for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) o->ResolveLinks();
 }
 

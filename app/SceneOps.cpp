@@ -36,7 +36,8 @@ void ForgetTree(UndoBuffer& undo, Obj* object, int depth = 0) {
     undo.Forget(object);
     if (Obj* bound = object->GetBound()) undo.Forget(bound);
     if (Group* group = object->AsGroup()) {
-        for (int32_t n = 1; n <= group->GetChildCount(); ++n) ForgetTree(undo, group->GetChild(n), depth + 1);
+        const MemberList& members = group->GetMembers();
+        for (GroupMember* m = members.First(); m; m = members.Next(m)) ForgetTree(undo, m->GetObject(), depth + 1);
     }
 }
 

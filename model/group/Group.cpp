@@ -223,19 +223,22 @@ bool Group::RemoveChild(Obj* object, bool remove) {
 
 int Group::DeleteReferences() {
     int deleted = 0;
+    GroupMember* before = nullptr;
     GroupMember* m = children.First();
     while (m) {
         GroupMember* next = children.Next(m);
-        if (Obj* child = m->GetObject()) {
-            if (Group* nested = child->AsGroup()) {
-                deleted += nested->DeleteReferences();
-            } else if (child->GetKind() == kObjRef && child->ReferenceCount() == 0) {
-                children.Remove(m);
-                DropTargetReference(child);
-                m->DeleteObject();
-                delete m;
-                ++deleted;
-            }
+        Obj* child = m->GetObject();
+        if (child && !child->AsGroup() && child->GetKind() == kObjRef && child->ReferenceCount() == 0) {
+            // Unlinked behind the member before it: a group of many
+            // references is not walked once for each.
+            children.UnlinkAfter(before, m);
+            DropTargetReference(child);
+            m->DeleteObject();
+            delete m;
+            ++deleted;
+        } else {
+            if (child && child->AsGroup()) deleted += child->AsGroup()->DeleteReferences();
+            before = m;
         }
         m = next;
     }
@@ -492,4 +495,26 @@ bool Group::IsUnreferenced() {
         if (fromInside != references) return false;
     }
     return true;
+}
+
+namespace {
+
+// As FindByName searches: the object, its bound, then a group's members.
+void IndexTree(SceneNameIndex& index, Obj& object) {
+    index.Add(&object);
+    if (Obj* bound = object.GetBound()) IndexTree(index, *bound);
+    if (Group* group = object.AsGroup()) {
+        const MemberList& members = group->GetMembers();
+        for (GroupMember* m = members.First(); m; m = members.Next(m)) {
+            if (Obj* child = m->GetObject()) IndexTree(index, *child);
+        }
+    }
+}
+
+}  // namespace
+
+void IndexSceneNames(SceneNameIndex& index) {
+    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
+        if (Obj* object = o->AsObj()) IndexTree(index, *object);
+    }
 }

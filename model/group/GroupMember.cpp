@@ -57,6 +57,19 @@ GroupMember* MemberList::Find(const Obj* child) const {
     return nullptr;
 }
 
+void MemberList::UnlinkAfter(GroupMember* before, GroupMember* member) {
+    if (!member || (before ? before->next : head) != member) return;
+    if (before) {
+        before->next = member->next;
+    } else {
+        head = member->next;
+    }
+    if (tail == member) tail = before;
+    member->next = nullptr;
+    if (cursor == member) cursor = nullptr;
+    --count;
+}
+
 Obj* MemberList::Get(int32_t n) {
     if (n < 1 || n > count) return nullptr;
     cursor = First();

@@ -2,6 +2,11 @@
 // object of the scene.
 #pragma once
 
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/IndexAllocator.h"
 #include "core/List.h"
 #include "scene/objects/BaseObj.h"
 
@@ -28,6 +33,27 @@ extern class ObjectList ObjectList;
 
 // The first object in list order whose FindByName answers, or null.
 Obj* FindSceneObject(const char* name);
+
+// While one lives, FindSceneObject answers from it: the objects it was given,
+// in the order the search meets them, the first of a name winning. For a
+// pass that renames, adds and deletes nothing (the links resolved after a
+// load), which would otherwise search the scene once for each link.
+class SceneNameIndex {
+public:
+    SceneNameIndex();
+    ~SceneNameIndex();
+    SceneNameIndex(const SceneNameIndex&) = delete;
+    SceneNameIndex& operator=(const SceneNameIndex&) = delete;
+
+    void Add(Obj* object);
+    Obj* Find(const char* name) const;
+
+private:
+    std::unordered_map<std::string_view, Obj*, std::hash<std::string_view>, std::equal_to<std::string_view>,
+                       IndexAllocator<std::pair<const std::string_view, Obj*>>>
+        objects;
+    SceneNameIndex* outer = nullptr;
+};
 int CountScenePrimitives();
 int CountSceneLights();
 // 0 when no object of the scene uses the texture.

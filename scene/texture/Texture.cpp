@@ -596,12 +596,23 @@ void TextureList::Clear() {
     while (Texture* t = GetFirst()) Delete(t);
 }
 
+TextureList::Key TextureList::KeyOf(const char* name) {
+    Key key(name);
+    UpperCase(key.data());
+    return key;
+}
+
 Texture* TextureList::Find(const char* text) const {
     if (!text) return nullptr;
-    for (Texture* t = GetFirst(); t; t = GetNext(t)) {
-        if (EqualIgnoreCase(t->GetName(), text)) return t;
+    if (!indexBuilt || indexChanges != changes || indexRenames != Texture::Renames) {
+        index.clear();
+        for (Texture* t = GetFirst(); t; t = GetNext(t)) index.emplace(KeyOf(t->GetName()), t);
+        indexBuilt = true;
+        indexChanges = changes;
+        indexRenames = Texture::Renames;
     }
-    return nullptr;
+    auto it = index.find(KeyOf(text));
+    return it == index.end() ? nullptr : it->second;
 }
 
 Texture* TextureList::GetNth(int n) const {
