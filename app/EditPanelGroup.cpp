@@ -97,6 +97,11 @@ bool PlaceByMatrix(BaseObj& object, const Matrix& m) {
 void TakeOut(PanelPress& press, Group& group, bool keepPlace) {
     Obj* child = ChildNamed(press, group, press.panel.GetList(30)->GetSelectedText());
     if (!child || child->GetParent() != &group) return;
+    // A full scene list would drop the child it cannot take.
+    if (!RoomForObjects(1)) {
+        NoticeTooManyObjects();
+        return;
+    }
     Matrix identity;
     MatIdentity(identity);
     group.UpdateMatrix(identity);
@@ -201,6 +206,12 @@ void AddByPick(PanelPress& press, Group& group, bool keepPlace) {
         BaseObj* parent = object ? object->GetParent() : nullptr;
         // A bounding box belongs to its object, not to a group's list.
         if (!object || (parent && !parent->AsGroup())) continue;
+        // A full group would drop the object it cannot take.
+        if (!RoomForObjects(1, &group)) {
+            NoticeTooManyObjects();
+            CloseBrowserAfterPick(control);
+            break;
+        }
         control.undoBuffer.PushLink(object);
         Matrix world;
         Matrix groupInverse;

@@ -36,6 +36,8 @@ public:
 };
 
 void ShowResult(const char* format, int32_t result) {
+    // Its own notice has said it.
+    if (result == kSceneFileTooManyObjects) return;
     char text[128];
     std::snprintf(text, sizeof text, format, MdlResultName(result));
     ErrorBox(text);

@@ -86,6 +86,17 @@ int32_t StreamResult(const DataFile& file) {
     return file.GetError() == DataFile::kOutOfMemory ? kSceneFileOutOfMemory : kSceneFileStreamError;
 }
 
+// A refused load takes back the textures it brought.
+void DropTexturesAfter(Texture* last) {
+    Texture* t = last ? SceneTextures.GetNext(last) : SceneTextures.GetFirst();
+    while (t) {
+        Texture* after = SceneTextures.GetNext(t);
+        UnregisterName(t->GetName());
+        SceneTextures.Delete(t);
+        t = after;
+    }
+}
+
 int32_t StopLoading(DataFile& file, int32_t result) {
     file.Close();
     return result;
@@ -279,6 +290,10 @@ int32_t LoadObjects(MMControl& control, DataFile& file) {
     uint16_t count = 0;
     if (!file.ReadWord(count)) return StopLoading(file, StreamResult(file));
     DebugLog("Loading %d objects", count);
+    if (!RoomForObjects(count)) {
+        NoticeTooManyObjects();
+        return StopLoading(file, kSceneFileTooManyObjects);
+    }
     const bool stepping = file.GetVersion() < 30;
     if (stepping) OpenLoadWindow(count, FileNamePart(file.GetPath()));
     MemoryText memory;
@@ -363,6 +378,7 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
             ReadParameters(file, version);
         }
         if (version >= 8) ReadViews(control, file, version);
+        Texture* const texturesBefore = static_cast<Texture*>(SceneTextures.GetLast());
         if (version >= 30) {
             DebugLog("Loading Texturelist");
             SceneTextures.Load(file);
@@ -373,6 +389,7 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
             stopped = result != kSceneFileSuccess;
             DebugLog("Objects read");
         }
+        if (result == kSceneFileTooManyObjects) DropTexturesAfter(texturesBefore);
         ResolveSceneLinks();
         if (!stopped && !file.HasError()) {
             DebugLog("Loading Cameras");
@@ -383,11 +400,13 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
         SceneCameras.ResolveLinks();
     } else if (object) {
         DebugLog("Reading a V%d file", version);
+        Texture* const texturesBefore = static_cast<Texture*>(SceneTextures.GetLast());
         if (version >= 30) LoadObjectTextures(file, SceneTextures);
         if (!file.HasError()) {
             result = LoadObjects(control, file);
             stopped = result != kSceneFileSuccess;
         }
+        if (result == kSceneFileTooManyObjects) DropTexturesAfter(texturesBefore);
         ResolveSceneLinks();
     } else {
         result = kSceneFileNotMdl;

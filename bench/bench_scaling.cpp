@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -352,7 +353,11 @@ int main(int argc, char** argv) {
     const std::vector<int> sizes = {largest / 4, largest / 2, largest};
     std::printf("%-28s %10s %10s %10s   exponent\n", "operation (s, less n=1)", "n/4", "n/2", "n");
     bool allWithin = true;
-    for (const Kind& kind : kinds) {
+    // BENCH_SCALING_KINDS=014 runs only those kinds of scene, by number.
+    const char* only = std::getenv("BENCH_SCALING_KINDS");
+    for (size_t number = 0; number < kinds.size(); ++number) {
+        if (only && !std::strchr(only, static_cast<char>('0' + number))) continue;
+        const Kind& kind = kinds[number];
         std::vector<int> ns = sizes;
         if (kind.copyCap) {
             for (int& n : ns) n = std::min(n, 32000 * n / largest);
@@ -391,6 +396,7 @@ int main(int argc, char** argv) {
     }
 
     // Two groups of 50,000: quitting against loading.
+    if (only && !std::strchr(only, 'q')) return 0;
     const std::string big = writer.Groups(2, 50000);
     double load = 1e30, quitting = 1e30;
     for (int r = 0; r < runs; ++r) {

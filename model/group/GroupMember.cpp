@@ -58,16 +58,8 @@ GroupMember* MemberList::Find(const Obj* child) const {
 }
 
 void MemberList::UnlinkAfter(GroupMember* before, GroupMember* member) {
-    if (!member || (before ? before->next : head) != member) return;
-    if (before) {
-        before->next = member->next;
-    } else {
-        head = member->next;
-    }
-    if (tail == member) tail = before;
-    member->next = nullptr;
     if (cursor == member) cursor = nullptr;
-    --count;
+    List::RemoveAfter(before, member, false);
 }
 
 Obj* MemberList::Get(int32_t n) {

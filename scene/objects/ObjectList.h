@@ -25,6 +25,8 @@ public:
     bool Append(BaseObj* object) { return object && List::Append(object) != nullptr; }
     // Unlinks without deleting; false when the object is not in the list.
     bool Remove(BaseObj* object) { return object && List::Remove(object) != nullptr; }
+    // The same for an object whose predecessor is known (null: the head).
+    bool RemoveAfter(BaseObj* before, BaseObj* object) { return List::RemoveAfter(before, object, false) != nullptr; }
 };
 
 // The scene's list: the main control puts new objects at its head, the
