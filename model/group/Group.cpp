@@ -518,3 +518,32 @@ void IndexSceneNames(SceneNameIndex& index) {
         if (Obj* object = o->AsObj()) IndexTree(index, *object);
     }
 }
+
+namespace {
+
+// The texture of each object reached once, as UsesTexture sums them.
+void GatherTextures(Obj& object, UsedTextures& used, std::unordered_set<const Obj*, std::hash<const Obj*>,
+                    std::equal_to<const Obj*>, IndexAllocator<const Obj*>>& seen) {
+    if (!seen.insert(&object).second) return;
+    if (const Texture* texture = object.GetOwnTexture()) used.insert(texture);
+    if (Group* group = object.AsGroup()) {
+        const MemberList& members = group->GetMembers();
+        for (GroupMember* m = members.First(); m; m = members.Next(m)) {
+            if (Obj* child = m->GetObject()) GatherTextures(*child, used, seen);
+        }
+    }
+    if (object.GetKind() == kObjRef) {
+        if (Obj* target = static_cast<ObjRef&>(object).GetTarget()) GatherTextures(*target, used, seen);
+    }
+}
+
+void GatherSceneTextures(UsedTextures& used) {
+    std::unordered_set<const Obj*, std::hash<const Obj*>, std::equal_to<const Obj*>, IndexAllocator<const Obj*>> seen;
+    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
+        if (Obj* object = o->AsObj()) GatherTextures(*object, used, seen);
+    }
+}
+
+[[maybe_unused]] const bool GathererInstalled = (SetSceneTextureGatherer(&GatherSceneTextures), true);
+
+}  // namespace

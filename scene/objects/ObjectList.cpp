@@ -73,11 +73,23 @@ void ReplaceTextureInObjects(Texture* oldTexture, Texture* newTexture) {
     EachObject([&](Obj& o) { o.ReplaceTexture(oldTexture, newTexture); });
 }
 
+namespace {
+
+TextureGatherer Gatherer = nullptr;
+
+}  // namespace
+
+void SetSceneTextureGatherer(TextureGatherer gatherer) {
+    Gatherer = gatherer;
+}
+
 void TextureList::PurgeUnused() {
+    UsedTextures used;
+    if (Gatherer) Gatherer(used);
     Texture* t = GetFirst();
     while (t) {
         Texture* after = GetNext(t);
-        if (CountTextureUsers(t) == 0) {
+        if (Gatherer ? used.count(t) == 0 : CountTextureUsers(t) == 0) {
             UnregisterName(t->GetName());
             Delete(t);
         }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/IndexAllocator.h"
 #include "core/List.h"
@@ -60,4 +61,13 @@ int CountScenePrimitives();
 int CountSceneLights();
 // 0 when no object of the scene uses the texture.
 int CountTextureUsers(Texture* texture);
+
+// The textures CountTextureUsers would find, of every texture at once: the
+// scene's objects, the members of its groups and what its references show.
+using UsedTextures = std::unordered_set<const Texture*, std::hash<const Texture*>, std::equal_to<const Texture*>,
+                                        IndexAllocator<const Texture*>>;
+using TextureGatherer = void (*)(UsedTextures& used);
+// Installed by the layer that knows groups, so that purging walks the scene
+// once; without it each texture is counted on its own.
+void SetSceneTextureGatherer(TextureGatherer gatherer);
 void ReplaceTextureInObjects(Texture* oldTexture, Texture* newTexture);
