@@ -1,14 +1,15 @@
 // How the real program's commands grow with the scene: scenes of boxes
 // written here at three sizes, each run headless in a home of its own with
 // the shipped ZOBRA.INI, and the processor time of every step read between
-// marks. A mark is a screenshot into a named pipe: the program waits at it
+// marks; the first mark comes with the first poll, as the load begins. A
+// mark is a screenshot into a named pipe: the program waits at it
 // until this program opens the pipe and reads the program's time. Each step
 // is the least of several runs, less the same step on a scene of one
 // thing; the growth exponent is the least-squares slope of log time over
 // log size. Goal: every exponent at most 1.3, and quitting a scene of two
 // groups of 50,000 boxes cheaper than loading it.
 //
-//     build/bench/bench_scaling [runs] [largest size]
+//     build/bench/bench_scaling [runs, 3] [largest size, 64000]
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -54,7 +55,7 @@ namespace fs = std::filesystem;
 
 // Long enough on the virtual clock for any step to end and the views to
 // finish drawing; an idle program polls through it in a few milliseconds.
-const char* const kSettle = "wait 300000\n";
+const char* const kSettle = "wait 30000\n";
 
 // Where the main menu's COPY, the copy dialog's count field and its COPY
 // button lie at 800x600. The click on the count field empties it; a click
@@ -308,7 +309,7 @@ double Slope(const std::vector<double>& x, const std::vector<double>& y) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const int largest = argc > 2 ? std::max(4, std::atoi(argv[2])) : 40000;
+    const int largest = argc > 2 ? std::max(4, std::atoi(argv[2])) : 64000;
     const fs::path program = BuiltProgram();
     if (!fs::exists(program)) {
         std::fprintf(stderr, "bench_scaling: the program is not built\n");
@@ -326,29 +327,29 @@ int main(int argc, char** argv) {
     const std::string quit = "key F10\nwait 100\nkey N\nwait 100\n";
     std::vector<Kind> kinds;
     kinds.push_back({[](SceneWriter& w, int n) { return w.Boxes(n); },
-                     std::string(kSettle) + "MARK\nkey Alt-R\n" + kSettle + "MARK\nkey F2\n" + kSettle +
+                     std::string("MARK\n") + kSettle + "MARK\nkey Alt-R\n" + kSettle + "MARK\nkey F2\n" + kSettle +
                          "MARK\nkey Ctrl-F9\n" + kSettle + "MARK\n" + quit,
-                     {{"load", -1, 0}, {"full redraw", 0, 1}, {"save", 1, 2}, {"export", 2, 3}, {"quit", 3, -1}}});
+                     {{"load", 0, 1}, {"full redraw", 1, 2}, {"save", 2, 3}, {"export", 3, 4}, {"quit", 4, -1}}});
     kinds.push_back({[](SceneWriter& w, int n) { return w.Groups(1, n); },
-                     std::string(kSettle) + "MARK\nkey Alt-P\n" + kSettle + "MARK\nkey Del\n" + kSettle +
+                     std::string("MARK\n") + kSettle + "MARK\nkey Alt-P\n" + kSettle + "MARK\nkey Del\n" + kSettle +
                          "MARK\nkey Backspace\n" + kSettle + "MARK\n" + Click(kCopyAt) + "wait 50\n" + Click(kCopyMakeAt) + kSettle + "MARK\n" + quit,
-                     {{"select a group of n", 0, 1},
-                      {"delete a group of n", 1, 2},
-                      {"undo that delete", 2, 3},
-                      {"copy a group of n", 3, 4},
-                      {"quit with those records", 4, -1}}});
+                     {{"select a group of n", 1, 2},
+                      {"delete a group of n", 2, 3},
+                      {"undo that delete", 3, 4},
+                      {"copy a group of n", 4, 5},
+                      {"quit with those records", 5, -1}}});
     kinds.push_back({[](SceneWriter& w, int) { return w.Boxes(1); },
-                     std::string(kSettle) + "MARK\n" + Click(kCopyAt) + "wait 50\n" + Click(kCopyCountAt) +
+                     std::string("MARK\n") + kSettle + "MARK\n" + Click(kCopyAt) + "wait 50\n" + Click(kCopyCountAt) +
                          "wait 20\ntype COUNT\nkey Enter\nwait 20\n" + Click(kCopyMakeAt) + "wait 20\n" +
                          Click(kCopyMakeAt) + kSettle + "MARK\n" + quit,
-                     {{"copy series of n", 0, 1}, {"quit after the series", 1, -1}},
+                     {{"copy series of n", 1, 2}, {"quit after the series", 2, -1}},
                      true});
     kinds.push_back({[](SceneWriter& w, int n) { return w.Textured(n); },
-                     std::string(kSettle) + "MARK\n" + quit,
-                     {{"load n with a texture each", -1, 0}}});
+                     std::string("MARK\n") + kSettle + "MARK\n" + quit,
+                     {{"load n with a texture each", 0, 1}}});
     kinds.push_back({[](SceneWriter& w, int n) { return w.References(n); },
-                     std::string(kSettle) + "MARK\n" + quit,
-                     {{"load n references first", -1, 0}}});
+                     std::string("MARK\n") + kSettle + "MARK\n" + quit,
+                     {{"load n references first", 0, 1}}});
 
     const std::vector<int> sizes = {largest / 4, largest / 2, largest};
     std::printf("%-28s %10s %10s %10s   exponent\n", "operation (s, less n=1)", "n/4", "n/2", "n");
@@ -400,9 +401,9 @@ int main(int argc, char** argv) {
     const std::string big = writer.Groups(2, 50000);
     double load = 1e30, quitting = 1e30;
     for (int r = 0; r < runs; ++r) {
-        const Times t = RunProgram(home, big, std::string(kSettle) + "MARK\n" + quit);
-        load = std::min(load, t.marks[0]);
-        quitting = std::min(quitting, t.total - t.marks[0]);
+        const Times t = RunProgram(home, big, std::string("MARK\n") + kSettle + "MARK\n" + quit);
+        load = std::min(load, t.marks[1] - t.marks[0]);
+        quitting = std::min(quitting, t.total - t.marks[1]);
     }
     std::printf("two groups of 50,000: load %.3f s, quit %.3f s: %s\n", load, quitting,
                 quitting < load ? "quitting is cheaper" : "QUITTING COSTS MORE");
