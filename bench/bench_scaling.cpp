@@ -6,10 +6,13 @@
 // until this program opens the pipe and reads the program's time. Each step
 // is the least of several runs, less the same step on a scene of one
 // thing; the growth exponent is the least-squares slope of log time over
-// log size. Goal: every exponent at most 1.3, and quitting a scene of two
-// groups of 50,000 boxes cheaper than loading it.
+// log size. A copy series takes at most 32,000 copies here (its dialog
+// counts to 32767). Goal: every exponent at most 1.3, and quitting a scene
+// of two groups of 50,000 boxes cheaper than loading it.
 //
-//     build/bench/bench_scaling [runs, 3] [largest size, 64000]
+//     build/bench/bench_scaling [runs, 9] [largest size, 64000]
+// (BENCH_SCALING_KINDS=01234q runs only those kinds; BENCH_SCALING_SHOTS=dir
+// adds a picture at every mark.)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -308,7 +311,7 @@ double Slope(const std::vector<double>& x, const std::vector<double>& y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const int largest = argc > 2 ? std::max(4, std::atoi(argv[2])) : 64000;
     const fs::path program = BuiltProgram();
     if (!fs::exists(program)) {
