@@ -42,7 +42,7 @@ TEST_F(ProgramScaleTest, FiftyThousandBoxesAreAllCountedAndShown) {
     DrawStatusFields();
     // Every box's wire, besides the axes and cameras the empty scene shows.
     EXPECT_EQ(StoreVertexCount, 16 + vertices);
-    EXPECT_GE(StoreEdgeCount, edges);
+    EXPECT_EQ(StoreEdgeCount, 11 + edges);
     char expected[40];
     std::snprintf(expected, sizeof expected, "%d/", static_cast<int>(StoreVertexCount));
     EXPECT_EQ(std::string(VectorCountField->GetText()).rfind(expected, 0), 0u) << VectorCountField->GetText();
