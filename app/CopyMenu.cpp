@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/MMControl.h"
+#include "app/SceneOps.h"
 #include "core/Matrix.h"
 #include "core/Strings.h"
 #include "core/TextCopy.h"
@@ -88,6 +89,10 @@ BaseObj* NamedCopy(MMControl& control, BaseObj& source) {
         delete editor;
         if (code == LineEditor::kCancelled || !text[0]) break;
         copy->SetName(text);
+        if (!RoomForObjects(1)) {
+            NoticeTooManyObjects();
+            break;
+        }
         if (IsNameFree(copy->GetName())) {
             if (!ObjectList.Prepend(copy)) break;
             RegisterName(copy->GetName());
@@ -240,7 +245,14 @@ Obj* MakeSeries(MMControl& control, Obj& source, Group* parent) {
 
     Obj* first = nullptr;
     Obj* previous = &source;
+    Group* const into = s.sameGroup ? parent : nullptr;
+    bool full = false;
     for (int32_t n = 0; n < count; ++n) {
+        // The series stops at the list's limit, keeping what it made.
+        if (!RoomForObjects(1, into)) {
+            full = true;
+            break;
+        }
         Obj* made = nullptr;
         if (s.references) {
             made = new (std::nothrow) ObjRef(&source);
@@ -280,6 +292,7 @@ Obj* MakeSeries(MMControl& control, Obj& source, Group* parent) {
     StatusClose();
     UpdateWireframeCounts(control);
     control.RedrawOtherViews(true);
+    if (full) NoticeTooManyObjects();
     return first;
 }
 

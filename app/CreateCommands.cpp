@@ -5,6 +5,7 @@
 
 #include "app/MMControl.h"
 #include "app/SceneCommands.h"
+#include "app/SceneOps.h"
 #include "core/Log.h"
 #include "core/TextCopy.h"
 #include "model/HeightField.h"
@@ -149,6 +150,7 @@ BaseObj* CreateObject(MMControl& control, int32_t id) {
     if (!ObjectList.Prepend(object)) {
         // No record may be left that names a freed object.
         WriteLog("CREATE: Scene list full, '%s' not made", name);
+        NoticeTooManyObjects();
         control.undoBuffer.Forget(object);
         UnregisterName(name);
         delete object;

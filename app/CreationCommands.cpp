@@ -4,6 +4,7 @@
 
 #include "app/CreationDialogs.h"
 #include "app/MMControl.h"
+#include "app/SceneOps.h"
 #include "model/patch/Patch.h"
 #include "scene/objects/ObjectList.h"
 #include "scene/objects/SymbolTable.h"
@@ -48,6 +49,7 @@ BaseObj* CreatePatchCommand(MMControl& control) {
     if (!patch) return nullptr;
     patch->SetName(name);
     if (!ObjectList.Prepend(patch)) {
+        NoticeTooManyObjects();
         delete patch;
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/SceneOps.h"
 #include "core/DataFile.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -150,6 +151,7 @@ void Discard(Obj* object) {
 Obj* IntoScene(Obj* object) {
     if (!object || ObjectList.Prepend(object)) return object;
     WriteLog("UDO: The scene list takes no more objects");
+    NoticeTooManyObjects();
     if (Group* g = object->AsGroup()) {
         g->UnregisterNames();
         delete g;

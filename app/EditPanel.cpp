@@ -140,8 +140,9 @@ void FillChildren(Dialog& panel, Group& group) {
     ListButton* list = panel.GetList(30);
     list->SetSelection(0);
     list->Clear();
-    for (int32_t n = 1; n <= group.GetChildCount(); ++n) {
-        if (Obj* child = group.GetChild(n)) list->Append(child->GetName(), -1);
+    const MemberList& members = group.GetMembers();
+    for (GroupMember* m = members.First(); m; m = members.Next(m)) {
+        if (Obj* child = m->GetObject()) list->Append(child->GetName(), -1);
     }
     list->Draw();
     panel.DisableButton(32);

@@ -34,8 +34,9 @@ RunOnce clickMemoryOfThisRun;
 // The child an item of the list names: the group's own children first,
 // then the scene's (names are unique, so both give the same object).
 Obj* ChildNamed(PanelPress& press, Group& group, const char* name) {
-    for (int32_t n = 1; n <= group.GetChildCount(); ++n) {
-        Obj* child = group.GetChild(n);
+    const MemberList& members = group.GetMembers();
+    for (GroupMember* m = members.First(); m; m = members.Next(m)) {
+        Obj* child = m->GetObject();
         if (child && std::strcmp(child->GetName(), name) == 0) return child;
     }
     return FindObjectByName(press.control, name);
@@ -96,6 +97,11 @@ bool PlaceByMatrix(BaseObj& object, const Matrix& m) {
 void TakeOut(PanelPress& press, Group& group, bool keepPlace) {
     Obj* child = ChildNamed(press, group, press.panel.GetList(30)->GetSelectedText());
     if (!child || child->GetParent() != &group) return;
+    // A full scene list would drop the child it cannot take.
+    if (!RoomForObjects(1)) {
+        NoticeTooManyObjects();
+        return;
+    }
     Matrix identity;
     MatIdentity(identity);
     group.UpdateMatrix(identity);
@@ -200,6 +206,12 @@ void AddByPick(PanelPress& press, Group& group, bool keepPlace) {
         BaseObj* parent = object ? object->GetParent() : nullptr;
         // A bounding box belongs to its object, not to a group's list.
         if (!object || (parent && !parent->AsGroup())) continue;
+        // A full group would drop the object it cannot take.
+        if (!RoomForObjects(1, &group)) {
+            NoticeTooManyObjects();
+            CloseBrowserAfterPick(control);
+            break;
+        }
         control.undoBuffer.PushLink(object);
         Matrix world;
         Matrix groupInverse;
@@ -272,8 +284,9 @@ void RunCsgCommand(PanelPress& press) {
         csg.SetOperation(op);
         if (op != Csg::kUnion) {
             bool pointLight = false;
-            for (int32_t n = 1; n <= csg.GetChildCount(); ++n) {
-                Obj* child = csg.GetChild(n);
+            const MemberList& members = csg.GetMembers();
+            for (GroupMember* m = members.First(); m; m = members.Next(m)) {
+                Obj* child = m->GetObject();
                 if (child && child->GetKind() == kLight) pointLight = true;
             }
             if (pointLight) {

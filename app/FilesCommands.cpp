@@ -36,20 +36,22 @@ public:
 };
 
 void ShowResult(const char* format, int32_t result) {
+    // Its own notice has said it.
+    if (result == kSceneFileTooManyObjects) return;
     char text[128];
     std::snprintf(text, sizeof text, format, MdlResultName(result));
     ErrorBox(text);
 }
 
 // Objects, cameras and the textures nothing uses any more (now all of
-// them). Undo records would reach what is gone, so they go too.
+// them). Undo records would reach what is gone, so they go too, first: a
+// record of many copies is not searched once for every object deleted.
 void DeleteScene(MMControl& control) {
     Hourglass busy;
+    control.undoBuffer.Clear();
     DeleteAllObjects(control);
-    for (int32_t i = 0; i < SceneCameras.GetCount(); ++i) control.undoBuffer.Forget(SceneCameras.GetCamera(i));
     control.DeleteAllCameras();
     PurgeUnusedTextures(control);
-    control.undoBuffer.Clear();
 }
 
 void RebuildAndRedraw(MMControl& control) {

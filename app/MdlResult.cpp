@@ -3,7 +3,7 @@
 namespace {
 
 const char* const kResultNames[] = {
-    "SUCCESS", "OUT OF MEM", "NOT A MDL FILE", "FILE NOT FOUND", "CANNOT CREATE", "STREAM ERROR",
+    "SUCCESS", "OUT OF MEM", "NOT A MDL FILE", "FILE NOT FOUND", "CANNOT CREATE", "STREAM ERROR", "TOO MANY OBJECTS",
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/DataFile.h"
 #include "core/Log.h"
 #include "core/TextCopy.h"
+#include "model/group/Group.h"
 #include "model/group/ObjectFactory.h"
 #include "platform/Dos.h"
 #include "scene/objects/BaseObj.h"
@@ -84,6 +85,17 @@ void ShowFreeMemory(MemoryText& memory) {
 
 int32_t StreamResult(const DataFile& file) {
     return file.GetError() == DataFile::kOutOfMemory ? kSceneFileOutOfMemory : kSceneFileStreamError;
+}
+
+// A refused load takes back the textures it brought.
+void DropTexturesAfter(Texture* last) {
+    Texture* t = last ? SceneTextures.GetNext(last) : SceneTextures.GetFirst();
+    while (t) {
+        Texture* after = SceneTextures.GetNext(t);
+        UnregisterName(t->GetName());
+        SceneTextures.Delete(t);
+        t = after;
+    }
 }
 
 int32_t StopLoading(DataFile& file, int32_t result) {
@@ -205,6 +217,9 @@ void ReadSelection(MMControl& control, DataFile& file, uint8_t version) {
 }
 
 void ResolveSceneLinks() {
+    // Resolving renames and moves nothing: every link is looked up in one index.
+    SceneNameIndex names;
+    IndexSceneNames(names);
     for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) o->ResolveLinks();
 }
 
@@ -278,6 +293,10 @@ int32_t LoadObjects(MMControl& control, DataFile& file) {
     uint16_t count = 0;
     if (!file.ReadWord(count)) return StopLoading(file, StreamResult(file));
     DebugLog("Loading %d objects", count);
+    if (!RoomForObjects(count)) {
+        NoticeTooManyObjects();
+        return StopLoading(file, kSceneFileTooManyObjects);
+    }
     const bool stepping = file.GetVersion() < 30;
     if (stepping) OpenLoadWindow(count, FileNamePart(file.GetPath()));
     MemoryText memory;
@@ -362,6 +381,7 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
             ReadParameters(file, version);
         }
         if (version >= 8) ReadViews(control, file, version);
+        Texture* const texturesBefore = static_cast<Texture*>(SceneTextures.GetLast());
         if (version >= 30) {
             DebugLog("Loading Texturelist");
             SceneTextures.Load(file);
@@ -372,6 +392,7 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
             stopped = result != kSceneFileSuccess;
             DebugLog("Objects read");
         }
+        if (result == kSceneFileTooManyObjects) DropTexturesAfter(texturesBefore);
         ResolveSceneLinks();
         if (!stopped && !file.HasError()) {
             DebugLog("Loading Cameras");
@@ -382,11 +403,13 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
         SceneCameras.ResolveLinks();
     } else if (object) {
         DebugLog("Reading a V%d file", version);
+        Texture* const texturesBefore = static_cast<Texture*>(SceneTextures.GetLast());
         if (version >= 30) LoadObjectTextures(file, SceneTextures);
         if (!file.HasError()) {
             result = LoadObjects(control, file);
             stopped = result != kSceneFileSuccess;
         }
+        if (result == kSceneFileTooManyObjects) DropTexturesAfter(texturesBefore);
         ResolveSceneLinks();
     } else {
         result = kSceneFileNotMdl;

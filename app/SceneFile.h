@@ -17,6 +17,9 @@ enum SceneFileResult : int32_t {
     kSceneFileNotFound = 3,
     kSceneFileCannotCreate = 4,
     kSceneFileStreamError = 5,
+    // Refused whole, its notice shown: the objects would pass the scene
+    // list's limit.
+    kSceneFileTooManyObjects = 6,
 };
 
 // The version every writer writes.

@@ -9,6 +9,7 @@
 #include "scene/objects/ObjectList.h"
 #include "scene/objects/SymbolTable.h"
 #include "scene/texture/Texture.h"
+#include "ui/interaction/MessageBox.h"
 
 namespace {
 
@@ -36,13 +37,13 @@ void ForgetTree(UndoBuffer& undo, Obj* object, int depth = 0) {
     undo.Forget(object);
     if (Obj* bound = object->GetBound()) undo.Forget(bound);
     if (Group* group = object->AsGroup()) {
-        for (int32_t n = 1; n <= group->GetChildCount(); ++n) ForgetTree(undo, group->GetChild(n), depth + 1);
+        const MemberList& members = group->GetMembers();
+        for (GroupMember* m = members.First(); m; m = members.Next(m)) ForgetTree(undo, m->GetObject(), depth + 1);
     }
 }
 
-void DeleteTopLevel(MMControl& control, Obj* object) {
-    UnregisterName(object->GetName());
-    ObjectList.Remove(object);
+// What goes with a top-level object once it is out of the scene list.
+void DeleteUnlinked(MMControl& control, Obj* object) {
     if (control.GetSelected() == object) SelectObject(control, nullptr);
     if (object->GetKind() == kObjRef) {
         if (Obj* target = static_cast<ObjRef*>(object)->GetTarget()) target->RemoveReference();
@@ -58,6 +59,12 @@ void DeleteTopLevel(MMControl& control, Obj* object) {
     SceneCameras.DetachObject(object, true);
     ForgetTree(control.undoBuffer, object);
     delete object;
+}
+
+void DeleteTopLevel(MMControl& control, Obj* object) {
+    UnregisterName(object->GetName());
+    ObjectList.Remove(object);
+    DeleteUnlinked(control, object);
 }
 
 void DeleteNested(MMControl& control, Obj* object, bool remove) {
@@ -110,17 +117,23 @@ void DeleteAllObjects(MMControl& control) {
     SelectObject(control, nullptr);
     for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) ForgetTree(control.undoBuffer, o->AsObj());
     // References first, in passes: deleting one can free another.
+    // Each unlinked behind the object before it: a scene of many references
+    // is not walked once for each.
     for (;;) {
         int deleted = 0;
+        BaseObj* before = nullptr;
         BaseObj* o = ObjectList.GetFirst();
         while (o) {
             BaseObj* next = ObjectList.GetNext(o);
             Obj* object = o->AsObj();
-            if (object && object->AsGroup()) {
-                deleted += object->AsGroup()->DeleteReferences();
-            } else if (object && object->GetKind() == kObjRef && object->IsUnreferenced()) {
-                DeleteObject(control, object, true);
+            if (object && object->GetKind() == kObjRef && !object->AsGroup() && object->IsUnreferenced()) {
+                UnregisterName(object->GetName());
+                ObjectList.RemoveAfter(before, object);
+                DeleteUnlinked(control, object);
                 ++deleted;
+            } else {
+                if (object && object->AsGroup()) deleted += object->AsGroup()->DeleteReferences();
+                before = o;
             }
             o = next;
         }
@@ -137,6 +150,16 @@ void DeleteAllObjects(MMControl& control) {
 }
 
 void PurgeUnusedTextures(MMControl&) { SceneTextures.PurgeUnused(); }
+
+bool RoomForObjects(int32_t more, const Obj* group) {
+    const Group* members = group ? const_cast<Obj*>(group)->AsGroup() : nullptr;
+    const int32_t held = members ? members->GetChildCount() : ObjectList.GetCount();
+    return held + more <= List::kMaxCount;
+}
+
+void NoticeTooManyObjects() {
+    NoticeBox("TOO MANY OBJECTS.\nTHE LIMIT IS 65535.");
+}
 
 Obj* FindObjectByName(MMControl&, const char* name) {
     if (!name) return nullptr;

@@ -3,6 +3,8 @@
 // finding an object by name, the scene's box and counting dependents.
 #pragma once
 
+#include <cstdint>
+
 #include "core/Vector.h"
 
 class BaseObj;
@@ -22,6 +24,11 @@ Obj* FindObjectByName(MMControl& control, const char* name);
 // The box of the top-level objects and the cameras; false when the scene
 // has neither.
 bool SceneBounds(MMControl& control, Vector& minimum, Vector& maximum);
+// Whether the scene list (or, given one, the group's member list) has room
+// for more: both keep the 16-bit counts the scene file carries.
+bool RoomForObjects(int32_t more, const Obj* group = nullptr);
+// The notice of a command stopped at that limit.
+void NoticeTooManyObjects();
 // How many things depend on the object: references, references to its
 // ancestors and camera links to it.
 int CountDependents(MMControl& control, BaseObj* object);

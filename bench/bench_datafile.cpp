@@ -1,6 +1,7 @@
 // 100,000 mixed typed values written and read through DataFile with the
-// 4096-byte transfer buffer, beside fwrite and fread of the same bytes value
-// by value on a plain stream.
+// 4096-byte transfer buffer (for reading given before and after the open),
+// beside fwrite and fread of the same bytes value by value on a plain
+// stream. Goal: each read within twice fread's time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -80,10 +81,11 @@ void WritePlain(const std::string& path) {
     std::fclose(f);
 }
 
-double ReadTyped(const std::string& path) {
+double ReadTyped(const std::string& path, bool bufferFirst) {
     DataFile f;
-    f.SetReadBuffer(4096);
+    if (bufferFirst) f.SetReadBuffer(4096);
     f.Open(path.c_str(), DataFile::kRead | DataFile::kBinary);
+    if (!bufferFirst) f.SetReadBuffer(4096);
     double sum = 0;
     uint8_t b;
     int16_t s;
@@ -142,9 +144,10 @@ void BM_FwriteSameBytes(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kValues);
 }
 
+// The buffer given before the open (range 1) or after it (0).
 void BM_DataFileRead(benchmark::State& state) {
     WriteTyped(Files().typed);
-    for (auto _ : state) benchmark::DoNotOptimize(ReadTyped(Files().typed));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadTyped(Files().typed, state.range(0) != 0));
     state.SetItemsProcessed(state.iterations() * kValues);
 }
 
@@ -156,7 +159,7 @@ void BM_FreadSameBytes(benchmark::State& state) {
 
 BENCHMARK(BM_DataFileWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteSameBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DataFileRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataFileRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadSameBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -56,8 +56,11 @@ bool BufferedFile::OpenStream(const char* path, bool write, bool append, bool bi
     if (exclusive && write) mode[n++] = 'x';
     stream = dos::Fopen(path, mode);
     if (!stream) return false;
-    // The transfer buffer is the only one: a full block goes to the file at once.
-    if (buffering) std::setvbuf(stream, nullptr, _IONBF, 0);
+    // The transfer buffer is the only one for writing: a full block goes to
+    // the file at once. Reads keep the stream's own buffer, as they do when
+    // the buffer is given after the open: an unbuffered stream is read a
+    // byte per host call.
+    if (buffering && write) std::setvbuf(stream, nullptr, _IONBF, 0);
     streamWrites = write;
     closed = 0;
     if (buffering) {

@@ -80,6 +80,20 @@ ContainerBase* List::RemoveNode(ListNode* node, bool deleteNode) {
     return this;
 }
 
+ContainerBase* List::RemoveAfter(ListNode* before, ListNode* node, bool deleteNode) {
+    if (!node || (before ? before->next : head) != node) return nullptr;
+    if (before) {
+        before->next = node->next;
+    } else {
+        head = node->next;
+    }
+    if (tail == node) tail = before;
+    node->next = nullptr;
+    if (deleteNode) delete node;
+    --count;
+    return this;
+}
+
 // ---- DList --------------------------------------------------------------------
 
 DList::~DList() {

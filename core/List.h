@@ -39,6 +39,9 @@ public:
 
     // Null when the node is not in the list (then it is not deleted either).
     ContainerBase* RemoveNode(ListNode* node, bool deleteNode);
+    // The same for a node whose predecessor the caller holds (null for the
+    // head), without walking the list; null when node does not follow it.
+    ContainerBase* RemoveAfter(ListNode* before, ListNode* node, bool deleteNode);
     ContainerBase* Remove(ListNode* node) { return RemoveNode(node, false); }
     ContainerBase* Delete(ListNode* node) { return RemoveNode(node, true); }
 

@@ -165,6 +165,7 @@ void HeightField::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selec
     if (drawAsBox || EffectiveLevel() > DisplayLevel) return;
     auto color = static_cast<uint8_t>(selected == this ? SelectedColor : ObjectColor);
 
+    if (!WireFits(nextVertex, 4, nextEdge, 4)) return;
     double z = 2.0 * GetWaterLevel() - 1;
     const Vector water[4] = {{-1, -1, z}, {-1, 1, z}, {1, 1, z}, {1, -1, z}};
     for (int i = 0; i < 4; ++i) {

@@ -73,11 +73,12 @@ void UnregisterChildBounds(Group& group) {
 }  // namespace
 
 int32_t UndoPositionIn(Group& group, const Obj* object) {
-    int32_t count = group.GetChildCount();
-    for (int32_t n = 1; n <= count; ++n) {
-        if (group.GetChild(n) == object) return n;
+    int32_t n = 1;
+    const MemberList& members = group.GetMembers();
+    for (GroupMember* m = members.First(); m; m = members.Next(m), ++n) {
+        if (m->GetObject() == object) return n;
     }
-    return count + 1;
+    return group.GetChildCount() + 1;
 }
 
 void UndoPutBack(Group& group, Obj* object, int32_t position) {

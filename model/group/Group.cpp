@@ -223,19 +223,22 @@ bool Group::RemoveChild(Obj* object, bool remove) {
 
 int Group::DeleteReferences() {
     int deleted = 0;
+    GroupMember* before = nullptr;
     GroupMember* m = children.First();
     while (m) {
         GroupMember* next = children.Next(m);
-        if (Obj* child = m->GetObject()) {
-            if (Group* nested = child->AsGroup()) {
-                deleted += nested->DeleteReferences();
-            } else if (child->GetKind() == kObjRef && child->ReferenceCount() == 0) {
-                children.Remove(m);
-                DropTargetReference(child);
-                m->DeleteObject();
-                delete m;
-                ++deleted;
-            }
+        Obj* child = m->GetObject();
+        if (child && !child->AsGroup() && child->GetKind() == kObjRef && child->ReferenceCount() == 0) {
+            // Unlinked behind the member before it: a group of many
+            // references is not walked once for each.
+            children.UnlinkAfter(before, m);
+            DropTargetReference(child);
+            m->DeleteObject();
+            delete m;
+            ++deleted;
+        } else {
+            if (child && child->AsGroup()) deleted += child->AsGroup()->DeleteReferences();
+            before = m;
         }
         m = next;
     }
@@ -493,3 +496,54 @@ bool Group::IsUnreferenced() {
     }
     return true;
 }
+
+namespace {
+
+// As FindByName searches: the object, its bound, then a group's members.
+void IndexTree(SceneNameIndex& index, Obj& object) {
+    index.Add(&object);
+    if (Obj* bound = object.GetBound()) IndexTree(index, *bound);
+    if (Group* group = object.AsGroup()) {
+        const MemberList& members = group->GetMembers();
+        for (GroupMember* m = members.First(); m; m = members.Next(m)) {
+            if (Obj* child = m->GetObject()) IndexTree(index, *child);
+        }
+    }
+}
+
+}  // namespace
+
+void IndexSceneNames(SceneNameIndex& index) {
+    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
+        if (Obj* object = o->AsObj()) IndexTree(index, *object);
+    }
+}
+
+namespace {
+
+// The texture of each object reached once, as UsesTexture sums them.
+void GatherTextures(Obj& object, UsedTextures& used, std::unordered_set<const Obj*, std::hash<const Obj*>,
+                    std::equal_to<const Obj*>, IndexAllocator<const Obj*>>& seen) {
+    if (!seen.insert(&object).second) return;
+    if (const Texture* texture = object.GetOwnTexture()) used.insert(texture);
+    if (Group* group = object.AsGroup()) {
+        const MemberList& members = group->GetMembers();
+        for (GroupMember* m = members.First(); m; m = members.Next(m)) {
+            if (Obj* child = m->GetObject()) GatherTextures(*child, used, seen);
+        }
+    }
+    if (object.GetKind() == kObjRef) {
+        if (Obj* target = static_cast<ObjRef&>(object).GetTarget()) GatherTextures(*target, used, seen);
+    }
+}
+
+void GatherSceneTextures(UsedTextures& used) {
+    std::unordered_set<const Obj*, std::hash<const Obj*>, std::equal_to<const Obj*>, IndexAllocator<const Obj*>> seen;
+    for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
+        if (Obj* object = o->AsObj()) GatherTextures(*object, used, seen);
+    }
+}
+
+[[maybe_unused]] const bool GathererInstalled = (SetSceneTextureGatherer(&GatherSceneTextures), true);
+
+}  // namespace

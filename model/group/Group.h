@@ -137,3 +137,8 @@ private:
     MemberList children;
     uint8_t collapsed = 0;
 };
+
+class SceneNameIndex;
+// Every object of the scene, bounds and members too, into the index in the
+// order FindSceneObject meets them.
+void IndexSceneNames(SceneNameIndex& index);

@@ -57,6 +57,11 @@ GroupMember* MemberList::Find(const Obj* child) const {
     return nullptr;
 }
 
+void MemberList::UnlinkAfter(GroupMember* before, GroupMember* member) {
+    if (cursor == member) cursor = nullptr;
+    List::RemoveAfter(before, member, false);
+}
+
 Obj* MemberList::Get(int32_t n) {
     if (n < 1 || n > count) return nullptr;
     cursor = First();

@@ -44,6 +44,9 @@ public:
     bool InsertAfter(Obj* child, Obj* after);
     // The member holding the child, or null.
     GroupMember* Find(const Obj* child) const;
+    // Unlinks the member that follows before (the head when before is
+    // null) without walking the list; the node stays the caller's.
+    void UnlinkAfter(GroupMember* before, GroupMember* member);
     // The n-th child counted from 1, or null; the cursor moves to it.
     Obj* Get(int32_t n);
     void Save(class DataFile& stream);

@@ -221,7 +221,7 @@ void SubPatch::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected
     bool ownerSelected = selected == &owner;
     if (DrawsNet()) {
         InitWire();
-        if (vertices && edges) {
+        if (vertices && edges && WireFits(nextVertex, kNetVertices, nextEdge, kNetEdges)) {
             auto color = static_cast<uint8_t>(ownerSelected ? SelectedNetColor : NetColor);
             for (int32_t i = 0; i < kNetVertices; ++i) COORDS[nextVertex + i] = vertices[i];
             for (int32_t i = 0; i < kNetEdges; ++i) {

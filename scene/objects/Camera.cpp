@@ -277,6 +277,7 @@ void Camera::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, 
                                l + (direction + side + rise) * length,
                                a};
     const int pairs[9][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 2}, {2, 3}, {3, 4}, {4, 1}};
+    if (!WireFits(nextVertex, 6, nextEdge, 9)) return;
     auto color = static_cast<uint8_t>(selected == this ? SelectedCameraColor : CameraColor);
     for (int i = 0; i < 6; ++i) COORDS[nextVertex + i] = corners[i];
     for (int i = 0; i < 9; ++i) {

@@ -234,7 +234,7 @@ bool BoundingBox::UpdateMatrix(Matrix& m) {
 void BoundingBox::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, bool) {
     firstVertex = vertexEnd = nextVertex;
     firstEdge = edgeEnd = nextEdge;
-    if (EffectiveLevel() > DisplayLevel) return;
+    if (EffectiveLevel() > DisplayLevel || !WireFits(nextVertex, 8, nextEdge, 12)) return;
     auto color = static_cast<uint8_t>(selected == this ? SelectedBoundColor : BoundColor);
     for (int i = 0; i < 8; ++i) MatTransformPointTo(kCubeVertices[i], matrix, COORDS[nextVertex + i]);
     for (int i = 0; i < 12; ++i) {

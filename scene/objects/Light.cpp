@@ -101,6 +101,7 @@ void Light::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, b
     firstVertex = vertexEnd = nextVertex;
     firstEdge = edgeEnd = nextEdge;
     if (EffectiveLevel() > DisplayLevel || !vertices || !edges) return;
+    if (!WireFits(nextVertex, vertexCount, nextEdge, edgeCount)) return;
     auto c = static_cast<uint8_t>(selected == this ? WhiteColor : LightColor);
     for (int32_t i = 0; i < vertexCount; ++i) MatTransformPointTo(vertices[i], matrix, COORDS[nextVertex + i]);
     for (int32_t i = 0; i < edgeCount; ++i) {

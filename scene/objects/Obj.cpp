@@ -235,6 +235,7 @@ void Obj::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* selected, boo
     auto color = static_cast<uint8_t>(selected == this ? SelectedColor : ObjectColor);
 
     if (drawAsBox) {
+        if (!WireFits(nextVertex, 8, nextEdge, 12)) return;
         double x0, y0, z0, x1, y1, z1;
         GetExtent(x0, y0, z0, x1, y1, z1, true);
         const Vector corners[8] = {{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0},

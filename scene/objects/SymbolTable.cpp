@@ -1,7 +1,9 @@
 #include "scene/objects/SymbolTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/Log.h"
 #include "core/NameList.h"
@@ -28,45 +30,53 @@ size_t Digits(long n) {
 
 }  // namespace
 
-bool SymbolTable::IndexCurrent() const {
-    return indexBuilt && indexCount == GetCount() && indexHead == GetFirst() && indexTail == GetLast();
-}
-
-void SymbolTable::Snapshot() const {
-    indexCount = GetCount();
-    indexHead = GetFirst();
-    indexTail = GetLast();
-}
-
-void SymbolTable::BuildIndex() const {
+SymbolTable::~SymbolTable() {
+    retired = true;
+    for (Node* node = head; node;) {
+        Node* after = static_cast<Node*>(node->next);
+        delete node;
+        node = after;
+    }
+    head = tail = nullptr;
+    count = 0;
     index.clear();
-    for (ListNode* node = GetFirst(); node; node = GetNext(node)) {
-        if (const char* text = static_cast<NameNode*>(node)->GetName()) ++index[text];
-    }
-    indexBuilt = true;
-    Snapshot();
+    stems.clear();
 }
 
-void SymbolTable::IndexAdd(const char* name) const {
-    ++index[name];
+SymbolTable::Node* SymbolTable::Find(const char* name) const {
+    if (retired || !name) return nullptr;
+    auto it = index.find(std::string_view(name));
+    return it == index.end() ? nullptr : it->second;
 }
 
-void SymbolTable::IndexRemove(const char* name) const {
-    auto it = index.find(name);
-    if (it == index.end()) return;
-    if (--it->second == 0) {
-        index.erase(it);
+void SymbolTable::Unlink(Node* node) {
+    if (node->prev) {
+        node->prev->next = node->next;
     } else {
-        // Another node of the name remains, but the key may be the text of
-        // the one deleted.
-        indexBuilt = false;
+        head = static_cast<Node*>(node->next);
     }
+    if (node->next) {
+        static_cast<Node*>(node->next)->prev = node->prev;
+    } else {
+        tail = node->prev;
+    }
+    --count;
+    // Looked up by the node's own text, before it goes.
+    index.erase(std::string_view(node->GetName()));
+    NoteUnregistered(node->GetName());
+    delete node;
+}
+
+void SymbolTable::Delete(ListNode* node) {
+    // Only nodes of this table are unlinked.
+    if (!node || retired) return;
+    const char* text = static_cast<NameNode*>(node)->GetName();
+    Node* held = Find(text);
+    if (held == node) Unlink(held);
 }
 
 bool SymbolTable::IsNameFree(const char* name) const {
-    if (retired) return FindName(*this, name ? name : "", false) == nullptr;
-    if (!IndexCurrent()) BuildIndex();
-    return index.find(std::string_view(name ? name : "")) == index.end();
+    return Find(name ? name : "") == nullptr;
 }
 
 void SymbolTable::RegisterName(const char* name) {
@@ -75,28 +85,118 @@ void SymbolTable::RegisterName(const char* name) {
         WriteLog("SYMBOL: Attempt to directly add non-unique name [%s]", name);
         return;
     }
-    const uint16_t before = GetCount();
-    AddName(*this, name);
-    if (GetCount() != before && !retired) {
-        // The key is the text the new node holds.
-        if (const char* text = static_cast<NameNode*>(GetLast())->GetName()) IndexAdd(text);
+    if (retired) return;
+    auto* node = new (std::nothrow) Node(name);
+    if (!node) return;
+    if (!node->GetName()) {
+        delete node;
+        return;
     }
-    Snapshot();
+    node->prev = tail;
+    if (tail) {
+        tail->next = node;
+    } else {
+        head = node;
+    }
+    tail = node;
+    ++count;
+    // The key is the text the new node holds.
+    index.emplace(std::string_view(node->GetName()), node);
+    NoteRegistered(node->GetName());
 }
 
 void SymbolTable::UnregisterName(const char* name) {
     if (!name) name = "";
-    if (IsNameFree(name)) {
+    Node* node = Find(name);
+    if (!node) {
         WriteLog("SYMBOL: Attempt to delete non-registered name [%s]", name);
         return;
     }
-    NameNode* node = FindName(*this, name, false);
-    if (!node) return;
-    // Counted down before the node and its text go.
-    if (!retired) IndexRemove(name);
-    Delete(node);
-    Snapshot();
+    Unlink(node);
 }
+
+// ---- What the numbered search remembers -------------------------------------------
+
+namespace {
+
+// Calls back with every reading of the name as a stem and a number the
+// search could have made of it: the number is a tail of the trailing digits
+// without a leading zero, small enough to count to.
+template <class Reading>
+void ForEachNumbering(std::string_view name, Reading reading) {
+    size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+    for (size_t split = digits; split < name.size(); ++split) {
+        if (name[split] == '0' || name.size() - split > 10) continue;
+        int64_t value = 0;
+        for (size_t i = split; i < name.size(); ++i) value = value * 10 + (name[i] - '0');
+        if (value > 0x7FFFFFFF) continue;
+        reading(name.substr(0, split), static_cast<int32_t>(value));
+    }
+}
+
+}  // namespace
+
+SymbolTable::StemMemory* SymbolTable::Memory(std::string_view stem) {
+    if (retired || stems.empty()) return nullptr;
+    auto it = stems.find(Text(stem));
+    return it == stems.end() ? nullptr : &it->second;
+}
+
+void SymbolTable::NoteTaken(std::string_view stem, int32_t first, int32_t end) {
+    if (retired || end <= first) return;
+    StemMemory& memory = stems[Text(stem)];
+    if (memory.low < memory.high && first <= memory.high && memory.low <= end) {
+        // The run met the remembered one: it holds no hole, the search
+        // would have stopped at it.
+        memory.low = std::min(memory.low, first);
+        memory.high = std::max(memory.high, end);
+    } else {
+        memory.low = first;
+        memory.high = end;
+        memory.holes.clear();
+    }
+}
+
+void SymbolTable::NoteRegistered(std::string_view name) {
+    if (stems.empty()) return;
+    ForEachNumbering(name, [this](std::string_view stem, int32_t n) {
+        StemMemory* memory = Memory(stem);
+        if (!memory) return;
+        if (memory->low <= n && n < memory->high) {
+            memory->holes.erase(n);
+        } else if (n == memory->high && n < 0x7FFFFFFF) {
+            ++memory->high;
+        }
+    });
+}
+
+void SymbolTable::NoteUnregistered(std::string_view name) {
+    if (stems.empty()) return;
+    ForEachNumbering(name, [this](std::string_view stem, int32_t n) {
+        auto it = stems.find(Text(stem));
+        if (it == stems.end()) return;
+        StemMemory& memory = it->second;
+        if (n < memory.low || n >= memory.high) return;
+        if (n == memory.high - 1) {
+            --memory.high;
+            while (memory.high > memory.low && memory.holes.erase(memory.high - 1)) --memory.high;
+        } else {
+            memory.holes.insert(n);
+        }
+        if (memory.high <= memory.low) stems.erase(it);
+    });
+}
+
+namespace {
+
+int64_t NextPowerOfTen(int64_t n) {
+    int64_t p = 10;
+    while (p <= n) p *= 10;
+    return p;
+}
+
+}  // namespace
 
 const char* SymbolTable::MakeUniqueName(const char* name, bool force) {
     // Work on a copy: the name may be the answer buffer itself.
@@ -128,20 +228,42 @@ const char* SymbolTable::MakeUniqueName(const char* name, bool force) {
 
         // The first pass counts on from the number; when it runs out the
         // search starts again from 1, the stem always short enough for the
-        // number. The registry is finite, so a free name turns up.
+        // number. The registry is finite, so a free name turns up. What a
+        // stem's memory knows to be taken is stepped over, never probed.
         bool found = false;
         numbered[0] = 0;
         for (int pass = 0; pass < 2 && !found; ++pass) {
-            long end = pass == 0 ? kFirstPassEnd : 0x7FFFFFFF;
-            for (long n = pass == 0 ? first : 1; n < end; ++n) {
+            const long end = pass == 0 ? kFirstPassEnd : 0x7FFFFFFF;
+            long n = pass == 0 ? first : 1;
+            long runStart = n;
+            StemMemory* memory = Memory(std::string_view(stem, stemLength));
+            while (n < end) {
                 size_t room = kMaxNumbered - Digits(n);
-                if (stemLength > room) stem[stemLength = room] = 0;
+                if (stemLength > room) {
+                    NoteTaken(std::string_view(stem, stemLength), static_cast<int32_t>(runStart),
+                              static_cast<int32_t>(n));
+                    stem[stemLength = room] = 0;
+                    runStart = n;
+                    memory = Memory(std::string_view(stem, stemLength));
+                }
+                if (memory && memory->low <= n && n < memory->high) {
+                    long limit = std::min<long>({memory->high, NextPowerOfTen(n), end});
+                    auto hole = memory->holes.lower_bound(static_cast<int32_t>(n));
+                    if (hole == memory->holes.end() || *hole >= limit) {
+                        n = limit;
+                        continue;
+                    }
+                    n = *hole;
+                }
                 std::snprintf(numbered, sizeof numbered, "%s%ld", stem, n);
                 if (IsNameFree(numbered)) {
                     found = true;
                     break;
                 }
+                ++n;
             }
+            NoteTaken(std::string_view(stem, stemLength), static_cast<int32_t>(runStart),
+                      static_cast<int32_t>(n));
         }
         std::memcpy(candidate, numbered, sizeof candidate);
         candidate[kMaxName] = 0;

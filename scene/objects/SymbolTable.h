@@ -6,41 +6,38 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "core/IndexAllocator.h"
 #include "core/List.h"
+#include "core/NameList.h"
 
-// The index's own memory, taken outside the counted allocations: it is the
-// table's bookkeeping, kept for the run, and not a thing of the scene.
-template <class T>
-struct IndexAllocator {
-    using value_type = T;
-    IndexAllocator() = default;
-    template <class U>
-    IndexAllocator(const IndexAllocator<U>&) {}
-    T* allocate(size_t n) {
-        void* p = std::malloc(n * sizeof(T));
-        if (!p) std::abort();
-        return static_cast<T*>(p);
-    }
-    void deallocate(T* p, size_t) { std::free(p); }
-    template <class U>
-    bool operator==(const IndexAllocator<U>&) const { return true; }
-};
-
-class SymbolTable : public List {
+class SymbolTable {
 public:
     SymbolTable() = default;
+    SymbolTable(const SymbolTable&) = delete;
+    SymbolTable& operator=(const SymbolTable&) = delete;
     // Objects deleted after the table in the end of the run still give
-    // their names back: the list answers alone then.
-    ~SymbolTable() override { retired = true; }
+    // their names back: the table answers as an empty one then.
+    ~SymbolTable();
+
+    // Every name is held, however many there are.
+    int32_t GetCount() const { return count; }
+    // The names in registration order; each node is a NameNode.
+    ListNode* GetFirst() const { return head; }
+    ListNode* GetLast() const { return tail; }
+    ListNode* GetNext(const ListNode* node) const { return node ? node->next : nullptr; }
+    // Removes and frees a node of this table, as UnregisterName does.
+    void Delete(ListNode* node);
 
     // Names are compared exactly.
     bool IsNameFree(const char* name) const;
     // A name held already is logged and not added again.
     void RegisterName(const char* name);
-    // Removes the first node of exactly this name; a name not held is logged.
+    // Removes the node of exactly this name; a name not held is logged.
     void UnregisterName(const char* name);
     // A free numbered variant of the name (or the name itself when force is
     // false and it is free), registered; in a shared buffer of 17 characters
@@ -51,26 +48,43 @@ public:
     void Dump() const;
 
 private:
-    // A hashed index of the names, so that a scene of many objects loads in
-    // linear time. It answers as the list does: a change made to the list
-    // behind the table's back (a node deleted through the list) is seen by
-    // its count or its ends, and the index is built again.
-    bool IndexCurrent() const;
-    void BuildIndex() const;
-    void IndexAdd(const char* name) const;
-    void IndexRemove(const char* name) const;
-    void Snapshot() const;
+    class Node : public NameNode {
+    public:
+        explicit Node(const char* name) : NameNode(name) {}
+        Node* prev = nullptr;
+    };
+    // What the numbered search learnt of one stem: every stem + n for
+    // low <= n < high is registered, except the numbers in holes (given
+    // back since). So a series of copies does not probe every number again.
+    struct StemMemory {
+        int32_t low = 0;
+        int32_t high = 0;
+        std::set<int32_t, std::less<int32_t>, IndexAllocator<int32_t>> holes;
+    };
+    using Text = std::basic_string<char, std::char_traits<char>, IndexAllocator<char>>;
+    struct TextHash {
+        size_t operator()(const Text& t) const { return std::hash<std::string_view>()(std::string_view(t)); }
+    };
 
-    // Keys point at the names the list's nodes hold.
-    using Index = std::unordered_map<std::string_view, uint32_t, std::hash<std::string_view>,
-                                     std::equal_to<std::string_view>,
-                                     IndexAllocator<std::pair<const std::string_view, uint32_t>>>;
-    mutable Index index;
-    mutable bool indexBuilt = false;
+    Node* Find(const char* name) const;
+    void Unlink(Node* node);
+    // Keeps the stem memories true when a name comes or goes.
+    void NoteRegistered(std::string_view name);
+    void NoteUnregistered(std::string_view name);
+    // All of stem + n for first <= n < end were found taken.
+    void NoteTaken(std::string_view stem, int32_t first, int32_t end);
+    StemMemory* Memory(std::string_view stem);
+
+    Node* head = nullptr;
+    Node* tail = nullptr;
+    int32_t count = 0;
     bool retired = false;
-    mutable uint16_t indexCount = 0;
-    mutable const ListNode* indexHead = nullptr;
-    mutable const ListNode* indexTail = nullptr;
+    // Keys point at the names the nodes hold.
+    std::unordered_map<std::string_view, Node*, std::hash<std::string_view>, std::equal_to<std::string_view>,
+                       IndexAllocator<std::pair<const std::string_view, Node*>>>
+        index;
+    std::unordered_map<Text, StemMemory, TextHash, std::equal_to<Text>, IndexAllocator<std::pair<const Text, StemMemory>>>
+        stems;
 };
 
 // The scene's registry; the class's other instances are plain name lists.

@@ -597,12 +597,23 @@ void TextureList::Clear() {
     while (Texture* t = GetFirst()) Delete(t);
 }
 
+TextureList::Key TextureList::KeyOf(const char* name) {
+    Key key(name);
+    UpperCase(key.data());
+    return key;
+}
+
 Texture* TextureList::Find(const char* text) const {
     if (!text) return nullptr;
-    for (Texture* t = GetFirst(); t; t = GetNext(t)) {
-        if (EqualIgnoreCase(t->GetName(), text)) return t;
+    if (!indexBuilt || indexChanges != changes || indexRenames != Texture::Renames) {
+        index.clear();
+        for (Texture* t = GetFirst(); t; t = GetNext(t)) index.emplace(KeyOf(t->GetName()), t);
+        indexBuilt = true;
+        indexChanges = changes;
+        indexRenames = Texture::Renames;
     }
-    return nullptr;
+    auto it = index.find(KeyOf(text));
+    return it == index.end() ? nullptr : it->second;
 }
 
 Texture* TextureList::GetNth(int n) const {
@@ -638,6 +649,17 @@ bool TextureList::Load(DataFile& stream) {
     bool framed = stream.GetVersion() >= kFirstFraming;
     uint16_t textures = 0;
     if (!stream.ReadWord(textures)) return false;
+    // Each name's texture, so that a texture whose name is taken finds the
+    // one it takes it from at once; while two share a name, the list itself
+    // is searched, as it answers the first.
+    std::unordered_map<std::string_view, Texture*, std::hash<std::string_view>, std::equal_to<std::string_view>,
+                       IndexAllocator<std::pair<const std::string_view, Texture*>>>
+        named;
+    bool shared = false;
+    auto name = [&](Texture* t) {
+        if (!named.emplace(std::string_view(t->GetName()), t).second) shared = true;
+    };
+    for (Texture* t = GetFirst(); t; t = GetNext(t)) name(t);
     for (uint16_t k = 0; k < textures; ++k) {
         auto* t = new (std::nothrow) Texture(Texture::kPlain, Texture::NoOwner());
         if (!t) return Fail(stream, DataFile::kOutOfMemory);
@@ -659,13 +681,20 @@ bool TextureList::Load(DataFile& stream) {
             RegisterName(text);
             registered = true;
         } else {
-            for (Texture* earlier = GetFirst(); earlier; earlier = GetNext(earlier)) {
-                if (std::strcmp(earlier->GetName(), text) == 0) {
-                    // The name stays registered: it now belongs to the texture
-                    // just read.
-                    earlier->SetName(MakeUniqueName(text, true));
-                    break;
+            Texture* earlier = nullptr;
+            if (shared) {
+                for (earlier = GetFirst(); earlier && std::strcmp(earlier->GetName(), text) != 0;) {
+                    earlier = GetNext(earlier);
                 }
+            } else if (auto it = named.find(std::string_view(text)); it != named.end()) {
+                earlier = it->second;
+            }
+            if (earlier) {
+                // The name stays registered: it now belongs to the texture
+                // just read.
+                if (!shared) named.erase(std::string_view(earlier->GetName()));
+                earlier->SetName(MakeUniqueName(text, true));
+                if (!shared) name(earlier);
             }
         }
         if (!Append(t)) {
@@ -673,6 +702,7 @@ bool TextureList::Load(DataFile& stream) {
             delete t;
             return Fail(stream, kTextureListError);
         }
+        if (!shared) name(t);
     }
     return !stream.HasError();
 }

@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/IndexAllocator.h"
 #include "core/List.h"
 #include "core/Strings.h"
 
@@ -91,7 +97,13 @@ public:
     int32_t GetSerial() const { return serial; }
     // Never null: a node without a name answers "".
     const char* GetName() const;
-    void SetName(const char* text) { name = text; }
+    void SetName(const char* text) {
+        name = text;
+        ++Renames;
+    }
+    // Counts every SetName of any texture, so that a name index can tell it
+    // is out of date.
+    static inline uint32_t Renames = 0;
     Texture* GetOwner() const { return owner; }
     void SetOwner(Texture* value) { owner = value; }
     Texture* GetNextSibling() const { return nextSibling; }
@@ -175,6 +187,31 @@ public:
     Texture* GetFirst() const { return static_cast<Texture*>(head); }
     Texture* GetNext(const Texture* t) const { return t ? static_cast<Texture*>(t->next) : nullptr; }
 
+    // The list's changes, as List makes them; each puts the name index out
+    // of date.
+    List* Append(ListNode* node) {
+        ++changes;
+        return List::Append(node);
+    }
+    List* Prepend(ListNode* node) {
+        ++changes;
+        return List::Prepend(node);
+    }
+    ContainerBase* InsertAfter(ListNode* node, ListNode* ref) {
+        ++changes;
+        return List::InsertAfter(node, ref);
+    }
+    ContainerBase* InsertBefore(ListNode* node, ListNode* ref) {
+        ++changes;
+        return List::InsertBefore(node, ref);
+    }
+    ContainerBase* RemoveNode(ListNode* node, bool deleteNode) {
+        ++changes;
+        return List::RemoveNode(node, deleteNode);
+    }
+    ContainerBase* Remove(ListNode* node) { return RemoveNode(node, false); }
+    ContainerBase* Delete(ListNode* node) { return RemoveNode(node, true); }
+
     // The texture list part of a scene file.
     bool Load(DataFile& stream);
     bool Save(DataFile& stream);
@@ -194,6 +231,23 @@ public:
     // The texture of the current model for an old one, appended to this
     // list (the scene's), or null.
     Texture* ConvertOldTexture(OldTexture* old);
+
+private:
+    // The first texture of each name, the name in capitals as
+    // EqualIgnoreCase compares; built again after any change of the list or
+    // of a texture's name, so that a load finds each object's texture at
+    // once.
+    using Key = std::basic_string<char, std::char_traits<char>, IndexAllocator<char>>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<std::string_view>()(std::string_view(k)); }
+    };
+    static Key KeyOf(const char* name);
+    mutable std::unordered_map<Key, Texture*, KeyHash, std::equal_to<Key>, IndexAllocator<std::pair<const Key, Texture*>>>
+        index;
+    mutable bool indexBuilt = false;
+    mutable uint32_t indexChanges = 0;
+    mutable uint32_t indexRenames = 0;
+    uint32_t changes = 0;
 };
 
 extern TextureList SceneTextures;

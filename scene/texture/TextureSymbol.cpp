@@ -383,7 +383,7 @@ void TextureRef::AddWire(int32_t& nextVertex, int32_t& nextEdge, BaseObj* select
     firstVertex = vertexEnd = nextVertex;
     firstEdge = edgeEnd = nextEdge;
     if (vertexCount == 0 || edgeCount == 0 || !vertices || !edges) return;
-    if (EffectiveLevel() > DisplayLevel) return;
+    if (EffectiveLevel() > DisplayLevel || !WireFits(nextVertex, vertexCount, nextEdge, edgeCount)) return;
     auto color = static_cast<uint8_t>(selected == this ? SelectedTextureColor : TextureColor);
     for (int32_t i = 0; i < vertexCount; ++i) MatTransformPointTo(vertices[i], matrix, COORDS[nextVertex + i]);
     for (int32_t i = 0; i < edgeCount; ++i) {

@@ -112,3 +112,10 @@ using CoordsStore = class COORDS;
 extern class Edges Edges;
 extern class EdgeObj EdgeObj;
 extern class COORDS COORDS;
+
+// Whether a wire of so many vertices and edges fits behind the next
+// indexes: one that does not is left out of the views, with an empty range.
+inline bool WireFits(int32_t nextVertex, int32_t vertices, int32_t nextEdge, int32_t edges) {
+    return static_cast<int64_t>(nextVertex) + vertices < COORDS.GetMax() &&
+           static_cast<int64_t>(nextEdge) + edges < Edges.GetMax();
+}

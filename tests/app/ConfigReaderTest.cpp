@@ -142,9 +142,12 @@ TEST_F(ConfigReaderTest, TheShippedFileChoosesItsModeAndTheShellRender) {
     EXPECT_EQ(RunAsIs(), "");
     EXPECT_EQ(GraphicsMode, 6);
     EXPECT_EQ(RenderWithShell, 1);
+    // The wireframe store as large as the key allows.
+    EXPECT_EQ(CoordsSizeKB, 65535);
+    EXPECT_EQ(EdgesSizeKB, 65535);
+    EXPECT_EQ(EdgeObjSizeKB, 29142);
     // Everything else at its default.
     EXPECT_EQ(ViewLines, 1000);
-    EXPECT_EQ(CoordsSizeKB, 640);
     EXPECT_EQ(KeyRepeatDelay, 50);
     EXPECT_EQ(UseLinearFrameBuffer, 1);
     EXPECT_EQ(CheckTexturesOnExport, 0);

@@ -2,14 +2,18 @@
 // of copies made and undone at once, orbits, references, and the named
 // copy of a bounding box.
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "app/CopyMenu.h"
 #include "model/group/Group.h"
+#include "platform/Screenshot.h"
 #include "scene/objects/Cube.h"
 #include "scene/objects/ObjKind.h"
 #include "scene/objects/ObjRef.h"
 #include "scene/objects/Sphere.h"
 #include "tests/app/AppTestSupport.h"
+#include "ui/interaction/MessageBox.h"
 
 namespace {
 
@@ -73,6 +77,41 @@ TEST_F(CopyMenuTest, ThreeSpheresStepByTwoAndGoWithOneUndo) {
     control->undoBuffer.Undo();
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(ObjectList.GetFirst(), sphere);
+}
+
+// At the scene list's 16-bit limit the series stops with a notice and
+// keeps, under one undo, the copies it made.
+TEST_F(CopyMenuTest, ASeriesStopsAtTheLimitWithANotice) {
+    Begin();
+    char name[32];
+    for (int i = 0; i < List::kMaxCount - 3; ++i) {
+        std::snprintf(name, sizeof name, "Filler%d", i);
+        AddObject<Cube>(name);
+    }
+    auto* sphere = AddObject<Sphere>("Sphere001");
+    const std::string during = std::string(ZOBRA_BINARY_DIR) + "/screens/" + ScreenName("copy-limit-notice");
+    const std::string after = dir.Host("after.png");
+    Copy(sphere, Field(10, "5") + "click left " + At(kCopyMake) + "\nwait 20\nshot " + during +
+                     "\nkey Enter\nwait 20\n");
+    ASSERT_TRUE(pc::WriteScreenPng(after.c_str()));
+    EXPECT_EQ(Count(), List::kMaxCount);
+    EXPECT_FALSE(IsNameFree("Sphere2"));
+    EXPECT_FALSE(IsNameFree("Sphere3"));
+    EXPECT_TRUE(IsNameFree("Sphere4"));
+    // The notice covered the middle of the screen until it was answered.
+    const Rect box = MessageBoxArea("TOO MANY OBJECTS.\nTHE LIMIT IS 65535.", "OK", "NOTICE", nullptr, kNoticeBox);
+    std::vector<uint32_t> a, b;
+    int w = 0, h = 0;
+    ASSERT_TRUE(pc::ReadPng(during.c_str(), &a, &w, &h));
+    ASSERT_TRUE(pc::ReadPng(after.c_str(), &b, &w, &h));
+    int changed = 0;
+    for (int y = box.y0; y <= box.y1; ++y) {
+        for (int x = box.x0; x <= box.x1; ++x) changed += a[y * w + x] != b[y * w + x];
+    }
+    EXPECT_GT(changed, box.Width() * box.Height() / 2);
+    control->undoBuffer.Undo();
+    EXPECT_EQ(Count(), List::kMaxCount - 2);
+    EXPECT_TRUE(IsNameFree("Sphere2"));
 }
 
 TEST_F(CopyMenuTest, OrbitAngleSetsCountRotationAndOrbit) {

@@ -153,8 +153,9 @@ TEST_F(UserCommandTest, AQuotedNameReachesTheProgramAsOneArgument) {
 
 TEST(MdlResultNameTest, NamesOfTheResultCodes) {
     const char* const names[] = {"ILLEGAL ERROR", "SUCCESS",       "OUT OF MEM",   "NOT A MDL FILE",
-                                 "FILE NOT FOUND", "CANNOT CREATE", "STREAM ERROR", "ILLEGAL ERROR"};
-    for (int code = -1; code <= 6; ++code) EXPECT_STREQ(MdlResultName(code), names[code + 1]) << code;
+                                 "FILE NOT FOUND", "CANNOT CREATE", "STREAM ERROR", "TOO MANY OBJECTS",
+                                 "ILLEGAL ERROR"};
+    for (int code = -1; code <= 7; ++code) EXPECT_STREQ(MdlResultName(code), names[code + 1]) << code;
 }
 
 }  // namespace

@@ -274,3 +274,52 @@ TEST_F(GroupTest, TheWireIsTheBoundsAndTheChildrensPlacedByTheGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Purging walks the scene once and keeps what the count by texture keeps:
+// textures of members, of references' targets, of top-level objects.
+class GroupPurgeTest : public grouptest::GroupTest {};
+
+TEST_F(GroupPurgeTest, PurgingKeepsEveryTextureTheSceneReaches) {
+    auto texture = [](const char* name) {
+        auto* t = new Texture(Texture::kPlain, Texture::NoOwner());
+        t->SetName(name);
+        RegisterName(name);
+        SceneTextures.Append(t);
+        return t;
+    };
+    Texture* member = texture("Member");
+    Texture* shown = texture("Shown");
+    Texture* own = texture("Own");
+    Texture* spare = texture("Spare");
+    auto* group = Named<Group>("Group1");
+    Cube* child = Named<Cube>("Child");
+    child->SetTexture(member);
+    group->AddChild(child);
+    ObjectList.Append(group);
+    // A reference to a box outside the scene list still shows its texture.
+    Cube* target = Named<Cube>("Target");
+    target->SetTexture(shown);
+    auto* ref = new ObjRef(target);
+    ref->SetName("Ref1");
+    RegisterName("Ref1");
+    ObjectList.Append(ref);
+    Cube* box = Named<Cube>("Box");
+    box->SetTexture(own);
+    ObjectList.Append(box);
+    for (Texture* t : {member, shown, own}) EXPECT_GT(CountTextureUsers(t), 0);
+    EXPECT_EQ(CountTextureUsers(spare), 0);
+    SceneTextures.PurgeUnused();
+    EXPECT_EQ(SceneTextures.GetCount(), 3);
+    EXPECT_EQ(SceneTextures.Find("Spare"), nullptr);
+    EXPECT_TRUE(IsNameFree("Spare"));
+    for (const char* name : {"Member", "Shown", "Own"}) EXPECT_NE(SceneTextures.Find(name), nullptr) << name;
+    ObjectList.Remove(ref);
+    delete ref;
+    UnregisterName("Ref1");
+    delete target;
+    UnregisterName("Target");
+}
+
+}  // namespace

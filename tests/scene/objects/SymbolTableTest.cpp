@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,8 +158,8 @@ TEST_F(SymbolTableTest, KindNamesAreBoundedAndOtherBytesAreIllegal) {
 
 namespace {
 
-// The registry answers from its index as from its list, also after the
-// list was changed behind its back and with names held twice.
+// The registry answers from its index as from its list, also after nodes
+// were deleted through the table's own list interface.
 TEST_F(SymbolTableTest, TheIndexAnswersAsTheListAfterAnyChange) {
     for (const char* name : {"Cube1", "Cube2", "Cube3"}) RegisterName(name);
     EXPECT_FALSE(IsNameFree("Cube2"));
@@ -164,12 +167,14 @@ TEST_F(SymbolTableTest, TheIndexAnswersAsTheListAfterAnyChange) {
     // Through the list: a middle node, then the last one.
     SymbolTable.Delete(SymbolTable.GetNext(SymbolTable.GetFirst()));
     EXPECT_TRUE(IsNameFree("Cube2"));
-    RemoveName(SymbolTable, "Cube3");
+    SymbolTable.Delete(SymbolTable.GetLast());
     EXPECT_TRUE(IsNameFree("Cube3"));
     EXPECT_FALSE(IsNameFree("Cube1"));
-    // A name the list holds twice stays taken until both go.
-    AddName(SymbolTable, "Cube1");
-    UnregisterName("Cube1");
+    EXPECT_EQ(Names(SymbolTable), std::vector<std::string>{"Cube1"});
+    // A node of another table is not this one's to delete.
+    class SymbolTable other;
+    other.RegisterName("Cube1");
+    SymbolTable.Delete(other.GetFirst());
     EXPECT_FALSE(IsNameFree("Cube1"));
     UnregisterName("Cube1");
     EXPECT_TRUE(IsNameFree("Cube1"));
@@ -187,6 +192,126 @@ TEST_F(SymbolTableTest, TheIndexAnswersAsTheListAfterAnyChange) {
     EXPECT_TRUE(IsNameFree("N1000"));
     EXPECT_FALSE(IsNameFree("N1001"));
     EXPECT_EQ(SymbolTable.GetCount(), 1001);
+}
+
+// The registry holds names far past a 16-bit count, and a numbered search
+// over them still answers the next free number.
+TEST_F(SymbolTableTest, SeventyThousandNamesAreAllHeld) {
+    char name[32];
+    for (int i = 1; i <= 70000; ++i) {
+        std::snprintf(name, sizeof name, "Cube%d", i);
+        RegisterName(name);
+    }
+    EXPECT_EQ(SymbolTable.GetCount(), 70000);
+    EXPECT_FALSE(IsNameFree("Cube70000"));
+    EXPECT_FALSE(IsNameFree("Cube65536"));
+    EXPECT_STREQ(MakeUniqueName("Cube", true), "Cube70001");
+    EXPECT_STREQ(MakeUniqueName("Cube", true), "Cube70002");
+    UnregisterName("Cube65537");
+    EXPECT_STREQ(MakeUniqueName("Cube12", true), "Cube65537");
+    EXPECT_STREQ(MakeUniqueName("Cube12", true), "Cube70003");
+}
+
+// The search as it was before it remembered anything: every number probed
+// in turn. The table must answer as it does after any history.
+class ProbingRegistry {
+public:
+    void Register(const std::string& name) { names.insert(name); }
+    void Unregister(const std::string& name) { names.erase(name); }
+    std::string MakeUnique(const std::string& given) {
+        std::string candidate = (given.empty() ? std::string("DEFLT0001") : given).substr(0, 16);
+        size_t stemLength = candidate.size();
+        while (stemLength > 0 && candidate[stemLength - 1] >= '0' && candidate[stemLength - 1] <= '9') --stemLength;
+        long first = 1;
+        if (stemLength < candidate.size()) {
+            long value = 0;
+            for (size_t i = stemLength; i < candidate.size() && value < 100000; ++i) {
+                value = value * 10 + (candidate[i] - '0');
+            }
+            first = value + 1;
+        }
+        std::string stem = candidate.substr(0, std::min<size_t>(stemLength, 13));
+        for (int pass = 0; pass < 2; ++pass) {
+            for (long n = pass == 0 ? first : 1; n < (pass == 0 ? 100000 : 0x7FFFFFFF); ++n) {
+                size_t room = 14 - std::to_string(n).size();
+                if (stem.size() > room) stem.resize(room);
+                std::string numbered = stem + std::to_string(n);
+                if (!names.count(numbered)) {
+                    names.insert(numbered);
+                    return numbered;
+                }
+            }
+        }
+        return "";
+    }
+
+private:
+    std::set<std::string> names;
+};
+
+TEST_F(SymbolTableTest, RememberedSearchesAnswerAsProbingEveryNumber) {
+    // Each step: a name to register (+), to give back (-) or to make unique.
+    struct Step {
+        char what;
+        const char* name;
+    };
+    const std::vector<std::vector<Step>> histories = {
+        // A series, then numbers freed below, at and above where it goes on.
+        {{'u', "Cube"}, {'u', "Cube"}, {'u', "Cube"}, {'u', "Cube"}, {'-', "Cube2"}, {'u', "Cube"},
+         {'u', "Cube"}, {'-', "Cube5"}, {'-', "Cube4"}, {'u', "Cube3"}, {'u', "Cube"}, {'u', "Cube"},
+         {'-', "Cube1"}, {'u', "Cube9"}, {'u', "Cube"}, {'u', "Cube"}},
+        // Numbers with leading zeros and a digit stem; a name registered
+        // directly at the end of a remembered run.
+        {{'u', "Box0007"}, {'u', "Box0007"}, {'+', "Box10"}, {'u', "Box8"}, {'u', "Box"}, {'-', "Box009"},
+         {'-', "Box9"}, {'u', "Box"}, {'u', "123"}, {'u', "123"}, {'-', "124"}, {'u', "99"}},
+        // A 13-character stem cut at 10, 100: the cut stems end in digits.
+        {{'u', "AB1CDEFGHIJK8"}, {'u', "AB1CDEFGHIJK8"}, {'u', "AB1CDEFGHIJK8"}, {'u', "AB1CDEFGHIJK8"},
+         {'-', "AB1CDEFGHIJ10"}, {'u', "AB1CDEFGHIJK9"}, {'u', "AB1CDEFGHIJK9"}, {'+', "AB1CDEFGHI100"},
+         {'u', "AB1CDEFGHIJ99"}, {'u', "AB1CDEFGHIJ99"}, {'-', "AB1CDEFGHI100"}, {'u', "AB1CDEFGHIJ99"}},
+        // The end of the first pass: the second starts from 1 with the cut stem.
+        {{'+', "ABCDEFGHI99999"}, {'u', "ABCDEFGHI99998"}, {'u', "ABCDEFGHI99998"}, {'u', "ABCDEFGHI99998"},
+         {'-', "ABCDEFGHI1"}, {'u', "ABCDEFGHI99998"}, {'u', "Box99999"}, {'u', "Box99999"}, {'-', "Box1"},
+         {'u', "Box123456789012345"}, {'u', "Box99999"}},
+        // Empty names count on from DEFLT0001.
+        {{'u', ""}, {'u', ""}, {'-', "DEFLT2"}, {'u', ""}, {'u', "DEFLT0001"}},
+    };
+    for (size_t h = 0; h < histories.size(); ++h) {
+        SCOPED_TRACE(h);
+        class SymbolTable table;
+        ProbingRegistry reference;
+        for (const Step& step : histories[h]) {
+            SCOPED_TRACE(std::string(1, step.what) + step.name);
+            if (step.what == '+') {
+                table.RegisterName(step.name);
+                reference.Register(step.name);
+            } else if (step.what == '-') {
+                table.UnregisterName(step.name);
+                reference.Unregister(step.name);
+            } else {
+                EXPECT_EQ(std::string(table.MakeUniqueName(step.name, true)), reference.MakeUnique(step.name));
+            }
+        }
+    }
+    // A long series with names given back at random, as deletions between
+    // copies do.
+    class SymbolTable table;
+    ProbingRegistry reference;
+    std::vector<std::string> made;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        if (!made.empty() && (seed >> 16) % 4 == 0) {
+            size_t k = (seed >> 8) % made.size();
+            table.UnregisterName(made[k].c_str());
+            reference.Unregister(made[k]);
+            made.erase(made.begin() + static_cast<long>(k));
+            continue;
+        }
+        const char* stem = (seed >> 12) % 3 == 0 ? "Cube7" : "Cube";
+        std::string answer = table.MakeUniqueName(stem, true);
+        ASSERT_EQ(answer, reference.MakeUnique(stem)) << i;
+        made.push_back(answer);
+    }
 }
 
 }  // namespace

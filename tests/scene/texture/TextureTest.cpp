@@ -501,4 +501,35 @@ TEST_F(TextureNodeTest, ListLookups) {
     EXPECT_NE(Log().find("TXTRLST: Texture [Blue] not found in list"), std::string::npos);
 }
 
+// The case-blind lookup answers from an index; every change of the list or
+// of a name shows in the next answer, and the first of a name still wins.
+TEST_F(TextureNodeTest, ListLookupFollowsEveryChange) {
+    TextureList list;
+    Texture* red = Plain("Red");
+    Texture* green = Plain("Green");
+    list.Append(red);
+    list.Append(green);
+    EXPECT_EQ(list.Find("GREEN"), green);
+    red->SetName("Blue");
+    EXPECT_EQ(list.Find("red"), nullptr);
+    EXPECT_EQ(list.Find("blue"), red);
+    Texture* second = Plain("bLuE");
+    list.Append(second);
+    EXPECT_EQ(list.Find("BLUE"), red);
+    list.Delete(red);
+    EXPECT_EQ(list.Find("BLUE"), second);
+    Texture* first = Plain("Green");
+    list.Prepend(first);
+    EXPECT_EQ(list.Find("green"), first);
+    list.Remove(first);
+    EXPECT_EQ(list.Find("green"), green);
+    list.InsertBefore(first, green);
+    EXPECT_EQ(list.Find("green"), first);
+    // Umlauts of the code page compare as their capitals.
+    green->SetName("\x81" "ber");
+    list.Remove(first);
+    delete first;
+    EXPECT_EQ(list.Find("\x9a" "BER"), green);
+}
+
 }  // namespace
