@@ -30,12 +30,6 @@ size_t Count(const std::string& text, const std::string& what) {
 
 class ExportIdentifierTest : public ExportTest {
 protected:
-    Texture* Colour(const char* name, double r, double g, double b) {
-        Texture* t = scenetest::Plain(name);
-        static_cast<SolidPigment*>(t->GetPigment())->GetColor().SetRGB(Vector(r, g, b));
-        SceneTextures.Append(t);
-        return t;
-    }
     void AddLightAndCamera() {
         auto* lamp = Add(new Light(90), "Lamp");
         lamp->SetTranslate(Vector(2, -12, 10));
@@ -83,24 +77,9 @@ TEST_F(ExportIdentifierTest, NamesOfOneIdentifierRenderAsTheObjectsTheyName) {
     EXPECT_EQ(Count(scene, "  tone_1_2\n"), 1u);
 
     ExpectGoBatRenders("SCENE", "+w320 +h240");
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    ASSERT_TRUE(ReadTarga(Out("SCENE.tga"), &pixels, &width, &height));
-    const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
-    std::filesystem::create_directories(screens);
-    EXPECT_TRUE(pc::WritePixelsPng((screens / "export-name-collision.png").string().c_str(), pixels.data(), width,
-                                   height));
     // The colour across each object's middle row, left to right: red, red,
-    // green, green, by runs of one colour.
-    std::vector<char> runs;
-    const int y = height / 2;
-    for (int x = 0; x < width; ++x) {
-        const uint32_t p = pixels[size_t(y) * width + x];
-        const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        const char c = r > 2 * g + 20 && r > 2 * b + 20 ? 'r' : g > 2 * r + 20 && g > 2 * b + 20 ? 'g' : '.';
-        if (runs.empty() || runs.back() != c) runs.push_back(c);
-    }
-    EXPECT_EQ(std::string(runs.begin(), runs.end()), ".r.r.g.g.");
+    // green, green.
+    EXPECT_EQ(MiddleRowColours("export-name-collision.png"), ".r.r.g.g.");
 }
 
 TEST_F(ExportIdentifierTest, SuffixesAreFreeOfEveryNameOfTheScene) {

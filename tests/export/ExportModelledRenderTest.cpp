@@ -75,12 +75,6 @@ T* Named(T* object, const char* name) {
 
 class ExportModelledRenderTest : public ExportTest {
 protected:
-    Texture* Colour(const char* name, double r, double g, double b) {
-        Texture* t = scenetest::Plain(name);
-        static_cast<SolidPigment*>(t->GetPigment())->GetColor().SetRGB(Vector(r, g, b));
-        SceneTextures.Append(t);
-        return t;
-    }
 
     void BuildModelledScene() {
         Texture* red = Colour("Red", 0.9, 0.2, 0.1);

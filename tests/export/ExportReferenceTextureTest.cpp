@@ -134,22 +134,7 @@ TEST_F(ExportReferenceTextureTest, ThePictureShowsEachReferencesOwnColour) {
     AddLightAndCamera(14);
     ASSERT_TRUE(Export());
     ExpectGoBatRenders("SCENE", "+w320 +h240");
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    ASSERT_TRUE(ReadTarga(Out("SCENE.tga"), &pixels, &width, &height));
-    const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
-    std::filesystem::create_directories(screens);
-    EXPECT_TRUE(pc::WritePixelsPng((screens / "export-reference-textures.png").string().c_str(), pixels.data(),
-                                   width, height));
-    std::string runs;
-    const int y = height / 2;
-    for (int x = 0; x < width; ++x) {
-        const uint32_t p = pixels[size_t(y) * width + x];
-        const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        const char c = r > g + b + 10 ? 'r' : g > r + b + 10 ? 'g' : b > r + g + 10 ? 'b' : '.';
-        if (runs.empty() || runs.back() != c) runs += c;
-    }
-    EXPECT_EQ(runs, ".b.r.r.g.");
+    EXPECT_EQ(MiddleRowColours("export-reference-textures.png"), ".b.r.r.g.");
 }
 
 // References of references: each shows the nearest texture along its chain,
@@ -178,21 +163,7 @@ TEST_F(ExportReferenceTextureTest, AReferenceOfAReferenceShowsTheNearestTexture)
     AddLightAndCamera(14);
     ASSERT_TRUE(Export());
     ExpectGoBatRenders("SCENE", "+w320 +h240");
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    ASSERT_TRUE(ReadTarga(Out("SCENE.tga"), &pixels, &width, &height));
-    const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
-    EXPECT_TRUE(pc::WritePixelsPng((screens / "export-reference-chain.png").string().c_str(), pixels.data(), width,
-                                   height));
-    std::string runs;
-    const int y = height / 2;
-    for (int x = 0; x < width; ++x) {
-        const uint32_t p = pixels[size_t(y) * width + x];
-        const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        const char c = r > g + b + 10 ? 'r' : g > r + b + 10 ? 'g' : b > r + g + 10 ? 'b' : '.';
-        if (runs.empty() || runs.back() != c) runs += c;
-    }
-    EXPECT_EQ(runs, ".b.b.r.g.g.");
+    EXPECT_EQ(MiddleRowColours("export-reference-chain.png"), ".b.b.r.g.g.");
 }
 
 }  // namespace

@@ -234,6 +234,34 @@ protected:
         EXPECT_TRUE(pc::WritePixelsPng((screens / png).string().c_str(), pixels.data(), width, height));
     }
 
+    // A plain texture of one colour, in the scene's list.
+    Texture* Colour(const char* name, double r, double g, double b) {
+        Texture* t = SolidTexture(name, r, g, b);
+        SceneTextures.Append(t);
+        return t;
+    }
+
+    // The colours across the middle row of the rendered SCENE.tga, one letter
+    // a run ('r', 'g', 'b' where that channel clearly leads, '.' else); the
+    // picture is kept as build/screens/<png>.
+    std::string MiddleRowColours(const char* png) {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        if (!ReadTarga(Out("SCENE.tga"), &pixels, &width, &height)) return "no picture";
+        const std::filesystem::path screens = std::filesystem::path(ZOBRA_BINARY_DIR) / "screens";
+        std::filesystem::create_directories(screens);
+        EXPECT_TRUE(pc::WritePixelsPng((screens / png).string().c_str(), pixels.data(), width, height));
+        std::string runs;
+        const int y = height / 2;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[size_t(y) * width + x];
+            const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const char c = r > g + b + 10 ? 'r' : g > r + b + 10 ? 'g' : b > r + g + 10 ? 'b' : '.';
+            if (runs.empty() || runs.back() != c) runs += c;
+        }
+        return runs;
+    }
+
     // The lower-case words, outside comments and strings, of the files of
     // the Polyray export that are not in Polyray's table, each with its
     // file, blank-separated.
