@@ -146,6 +146,9 @@ TEST_F(WindowHostTest, PresentsOnlyWhenTheScreenChanged) {
     auto pumpFor = [](int ms) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < until) pc::PumpHost();
+        // A busy machine may stop this thread for the whole span: one pump
+        // after it still comes when the frame interval has surely passed.
+        pc::PumpHost();
     };
     // A change shows, once the frame interval has passed.
     pc::video::Touch();
