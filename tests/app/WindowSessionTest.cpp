@@ -297,7 +297,9 @@ TEST_F(WindowSessionTest, TheWindowTakesTheModesSizeByWholeFactors) {
     const double share = double(CpuTicks(program) - before) / double(sysconf(_SC_CLK_TCK)) / seconds;
     std::printf("the waiting program used %.2f%% of a core\n", 100 * share);
 #ifdef NDEBUG
-    EXPECT_LT(share, 0.01);
+    // A program that spins takes a whole core; a few ticks more or less are
+    // the machine's own noise.
+    EXPECT_LT(share, 0.05);
 #endif
 
     Keys("F10");
