@@ -197,51 +197,74 @@ void PrintOwn(Piece& piece, const char* format, va_list args) {
     }
 }
 
+// One conversion of any printf format: "%" with its flags, width and
+// precision (a '*' replaced by the number it takes), its length letters and
+// its kind.
+struct PrintfConversion {
+    std::string spec = "%";
+    std::string length;
+    char kind = 0;
+};
+
+// Reads the conversion that starts just after a '%', taking the numbers of
+// its '*'s from the arguments; answers where it ends.
+const char* ReadPrintfConversion(const char* p, va_list* args, PrintfConversion& c) {
+    while (*p && std::strchr("-+ #0", *p)) c.spec += *p++;
+    auto number = [&]() {
+        if (*p == '*') {
+            ++p;
+            c.spec += std::to_string(va_arg(*args, int));
+            return;
+        }
+        while (*p >= '0' && *p <= '9') c.spec += *p++;
+    };
+    number();
+    if (*p == '.') {
+        c.spec += *p++;
+        number();
+    }
+    while (*p && std::strchr("hlLzjt", *p)) c.length += *p++;
+    c.kind = *p ? *p++ : 0;
+    return p;
+}
+
+bool IsFloatKind(char kind) {
+    return kind && std::strchr("fFeEgGaA", kind);
+}
+
+double TakeDouble(va_list* args, const PrintfConversion& c) {
+    return c.length == "L" ? static_cast<double>(va_arg(*args, long double)) : va_arg(*args, double);
+}
+
 // Whether every floating-point argument the format takes is finite: the
 // arguments are walked as printf takes them, nothing is formatted.
 bool ArgumentsFinite(const char* format, va_list args) {
-    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p, '%')) {
-        ++p;
-        while (*p && std::strchr("-+ #0", *p)) ++p;
-        auto number = [&]() {
-            if (*p == '*') {
-                ++p;
-                (void)va_arg(args, int);
-                return;
-            }
-            while (*p >= '0' && *p <= '9') ++p;
-        };
-        number();
-        if (*p == '.') {
-            ++p;
-            number();
-        }
-        std::string length;
-        while (*p && std::strchr("hlLzjt", *p)) length += *p++;
-        const char kind = *p ? *p++ : 0;
-        switch (kind) {
-            case 'd': case 'i': case 'c': case 'u': case 'x': case 'X': case 'o':
-                if (length == "l") (void)va_arg(args, long);
-                else if (length == "ll") (void)va_arg(args, long long);
-                else if (length == "z") (void)va_arg(args, size_t);
-                else (void)va_arg(args, int);
-                break;
-            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': {
-                const double value = length == "L" ? static_cast<double>(va_arg(args, long double))
-                                                   : va_arg(args, double);
-                if (!std::isfinite(value)) return false;
-                break;
-            }
-            case 's': case 'p': (void)va_arg(args, void*); break;
-            default: break;
+    va_list walk;
+    va_copy(walk, args);
+    bool finite = true;
+    for (const char* p = std::strchr(format, '%'); p && finite; p = std::strchr(p, '%')) {
+        PrintfConversion c;
+        p = ReadPrintfConversion(p + 1, &walk, c);
+        if (IsFloatKind(c.kind)) {
+            finite = std::isfinite(TakeDouble(&walk, c));
+        } else if (c.kind && std::strchr("dicuxXo", c.kind)) {
+            if (c.length == "l") (void)va_arg(walk, long);
+            else if (c.length == "ll") (void)va_arg(walk, long long);
+            else if (c.length == "z") (void)va_arg(walk, size_t);
+            else (void)va_arg(walk, int);
+        } else if (c.kind == 's' || c.kind == 'p') {
+            (void)va_arg(walk, void*);
         }
     }
-    return true;
+    va_end(walk);
+    return finite;
 }
 
 // printf's text of the format, each conversion formatted alone, so that a
 // non-finite floating-point argument can be given as 0.
 std::string FormatFinite(const char* format, va_list args) {
+    va_list walk;
+    va_copy(walk, args);
     std::string out;
     for (const char* p = format; *p;) {
         if (*p != '%') {
@@ -251,73 +274,50 @@ std::string FormatFinite(const char* format, va_list args) {
             p += length;
             continue;
         }
-        const char* start = p++;
-        std::string spec = "%";
-        while (*p && std::strchr("-+ #0", *p)) spec += *p++;
-        auto number = [&]() {
-            if (*p == '*') {
-                ++p;
-                spec += std::to_string(va_arg(args, int));
-                return;
-            }
-            while (*p >= '0' && *p <= '9') spec += *p++;
-        };
-        number();
-        if (*p == '.') {
-            spec += *p++;
-            number();
-        }
-        std::string length;
-        while (*p && std::strchr("hlLzjt", *p)) length += *p++;
-        const char kind = *p ? *p++ : 0;
+        const char* start = p;
+        PrintfConversion c;
+        p = ReadPrintfConversion(p + 1, &walk, c);
         char piece[512];
         int n = 0;
-        switch (kind) {
-            case 'd': case 'i': case 'c': case 'u': case 'x': case 'X': case 'o': {
-                const std::string one = spec + length + kind;
-                if (length == "l") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(args, long));
-                else if (length == "ll") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(args, long long));
-                else if (length == "z") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(args, size_t));
-                else n = std::snprintf(piece, sizeof piece, (spec + kind).c_str(), va_arg(args, int));
-                break;
+        if (c.kind && std::strchr("dicuxXo", c.kind)) {
+            const std::string one = c.spec + c.length + c.kind;
+            if (c.length == "l") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(walk, long));
+            else if (c.length == "ll") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(walk, long long));
+            else if (c.length == "z") n = std::snprintf(piece, sizeof piece, one.c_str(), va_arg(walk, size_t));
+            else n = std::snprintf(piece, sizeof piece, (c.spec + c.kind).c_str(), va_arg(walk, int));
+        } else if (IsFloatKind(c.kind)) {
+            double value = TakeDouble(&walk, c);
+            if (!std::isfinite(value)) {
+                ++NonFiniteFormatCount;
+                value = 0;
             }
-            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': {
-                double value = length == "L" ? static_cast<double>(va_arg(args, long double)) : va_arg(args, double);
-                if (!std::isfinite(value)) {
-                    ++NonFiniteFormatCount;
-                    value = 0;
-                }
-                n = std::snprintf(piece, sizeof piece, (spec + kind).c_str(), value);
-                break;
+            n = std::snprintf(piece, sizeof piece, (c.spec + c.kind).c_str(), value);
+        } else if (c.kind == 's') {
+            const char* text = va_arg(walk, const char*);
+            if (!text) text = "(null)";
+            const std::string one = c.spec + "s";
+            const int need = std::snprintf(nullptr, 0, one.c_str(), text);
+            if (need > 0) {
+                std::string whole(static_cast<size_t>(need) + 1, '\0');
+                std::snprintf(whole.data(), whole.size(), one.c_str(), text);
+                out.append(whole.data(), static_cast<size_t>(need));
             }
-            case 's': {
-                const char* text = va_arg(args, const char*);
-                if (!text) text = "(null)";
-                const std::string one = spec + "s";
-                const int need = std::snprintf(nullptr, 0, one.c_str(), text);
-                if (need > 0) {
-                    std::string whole(static_cast<size_t>(need) + 1, '\0');
-                    std::snprintf(whole.data(), whole.size(), one.c_str(), text);
-                    out.append(whole.data(), static_cast<size_t>(need));
-                }
-                continue;
-            }
-            case 'p': n = std::snprintf(piece, sizeof piece, "%p", va_arg(args, void*)); break;
-            case '%': out += '%'; continue;
-            default: out.append(start, static_cast<size_t>(p - start)); continue;
+        } else if (c.kind == 'p') {
+            n = std::snprintf(piece, sizeof piece, "%p", va_arg(walk, void*));
+        } else if (c.kind == '%') {
+            out += '%';
+        } else {
+            out.append(start, static_cast<size_t>(p - start));
         }
         if (n > 0) out.append(piece, static_cast<size_t>(n) < sizeof piece ? static_cast<size_t>(n) : sizeof piece - 1);
     }
+    va_end(walk);
     return out;
 }
 
 // The format's text: printf's own where every number is finite.
 std::string FormatChecked(const char* format, va_list args) {
-    va_list check;
-    va_copy(check, args);
-    const bool finite = ArgumentsFinite(format, check);
-    va_end(check);
-    if (!finite) return FormatFinite(format, args);
+    if (!ArgumentsFinite(format, args)) return FormatFinite(format, args);
     va_list again;
     va_copy(again, args);
     const int need = std::vsnprintf(nullptr, 0, format, again);
@@ -381,18 +381,10 @@ void ExportPrint(std::FILE* file, const char* format, ...) {
 void ExportFprintf(std::FILE* file, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list check;
-    va_copy(check, args);
-    const bool finite = ArgumentsFinite(format, check);
-    va_end(check);
-    if (file == Staged.file) FlushStaged();
-    if (finite) {
-        std::vfprintf(file, format, args);
-    } else {
-        std::string text = FormatFinite(format, args);
-        std::fwrite(text.data(), 1, text.size(), file);
-    }
+    std::string text = FormatChecked(format, args);
     va_end(args);
+    if (file == Staged.file) FlushStaged();
+    std::fwrite(text.data(), 1, text.size(), file);
 }
 
 int ExportSnprintf(char* out, size_t size, const char* format, ...) {
