@@ -521,9 +521,10 @@ void IndexSceneNames(SceneNameIndex& index) {
 
 namespace {
 
+using ObjectSet = std::unordered_set<const Obj*, std::hash<const Obj*>, std::equal_to<const Obj*>, IndexAllocator<const Obj*>>;
+
 // The texture of each object reached once, as UsesTexture sums them.
-void GatherTextures(Obj& object, UsedTextures& used, std::unordered_set<const Obj*, std::hash<const Obj*>,
-                    std::equal_to<const Obj*>, IndexAllocator<const Obj*>>& seen) {
+void GatherTextures(Obj& object, UsedTextures& used, ObjectSet& seen) {
     if (!seen.insert(&object).second) return;
     if (const Texture* texture = object.GetOwnTexture()) used.insert(texture);
     if (Group* group = object.AsGroup()) {
@@ -538,7 +539,7 @@ void GatherTextures(Obj& object, UsedTextures& used, std::unordered_set<const Ob
 }
 
 void GatherSceneTextures(UsedTextures& used) {
-    std::unordered_set<const Obj*, std::hash<const Obj*>, std::equal_to<const Obj*>, IndexAllocator<const Obj*>> seen;
+    ObjectSet seen;
     for (BaseObj* o = ObjectList.GetFirst(); o; o = ObjectList.GetNext(o)) {
         if (Obj* object = o->AsObj()) GatherTextures(*object, used, seen);
     }
