@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "texedit/PreviewReduce.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/ColorSlots.h"
 #include "ui/interaction/CursorHider.h"
@@ -24,18 +25,9 @@ int32_t ShownColor(int32_t paletteIndex) {
     if (paletteIndex >= 0 && paletteIndex < count) return paletteIndex;
     int32_t r = 0, g = 0, b = 0;
     ScreenCanvas->GetPaletteEntry(paletteIndex, r, g, b);
-    int32_t best = 0;
-    int64_t bestDistance = INT64_MAX;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t pr = 0, pg = 0, pb = 0;
-        ScreenCanvas->GetPaletteEntry(i, pr, pg, pb);
-        const int64_t d = int64_t(pr - r) * (pr - r) + int64_t(pg - g) * (pg - g) + int64_t(pb - b) * (pb - b);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
+    uint8_t palette[256][3] = {};
+    ReadModePalette(*ScreenCanvas, count, palette);
+    return PreviewDither(palette, 0, count - 1).Nearest(r, g, b);
 }
 
 ColorSwatch::ColorSwatch(int32_t swatchId, const Rect& r, int32_t index)

@@ -139,13 +139,8 @@ int32_t DrawPreviewPicture(TgaFile& picture, const uint8_t (*palette)[3], int32_
     return kReduceDone;
 }
 
-namespace {
-
-// A mode of fewer than 256 colours has no display range to fill: the
-// picture is dithered onto the mode's own colours instead.
-int32_t DrawOnModeColors(Canvas& canvas, const Rect& destination, const char* path) {
-    const int32_t count = canvas.NumColors();
-    uint8_t palette[256][3] = {};
+void ReadModePalette(Canvas& canvas, int32_t count, uint8_t (*palette)[3]) {
+    if (count > 256) count = 256;
     for (int32_t i = 0; i < count; ++i) {
         int32_t r = 0, g = 0, b = 0;
         canvas.GetPaletteEntry(i, r, g, b);
@@ -153,6 +148,16 @@ int32_t DrawOnModeColors(Canvas& canvas, const Rect& destination, const char* pa
         palette[i][1] = static_cast<uint8_t>(g);
         palette[i][2] = static_cast<uint8_t>(b);
     }
+}
+
+namespace {
+
+// A mode of fewer than 256 colours has no display range to fill: the
+// picture is dithered onto the mode's own colours instead.
+int32_t DrawOnModeColors(Canvas& canvas, const Rect& destination, const char* path) {
+    const int32_t count = canvas.NumColors();
+    uint8_t palette[256][3] = {};
+    ReadModePalette(canvas, count, palette);
     TgaFile* picture = new (std::nothrow) TgaFile(path);
     if (!picture) {
         WriteLog("REDUCE: Cannot create TGA object");

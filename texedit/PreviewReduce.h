@@ -60,6 +60,10 @@ private:
 int32_t DrawPreviewPicture(TgaFile& picture, const uint8_t (*palette)[3], int32_t lo, int32_t hi,
                            ClippedPixelMap& screen, int32_t left, int32_t top);
 
+// The canvas's first `count` palette entries (at most 256) as red, green,
+// blue bytes.
+void ReadModePalette(Canvas& canvas, int32_t count, uint8_t (*palette)[3]);
+
 // Reduces the picture to at most last - first - 1 colours placed from
 // palette entry first on, loads them and draws the picture at the corner of
 // `destination` at its own size. The cursor is the arrow again afterwards.
