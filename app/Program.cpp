@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "app/AppConfig.h"
 #include "app/AppGlobals.h"
@@ -107,6 +108,14 @@ void AllocateWireStore() {
     }
 }
 
+// A start-up failure the graphics screen cannot show: back to text mode,
+// where the message is read, and the end.
+[[noreturn]] void EndInTextMode(ExitCode code, const char* message) {
+    ScreenCanvas->CloseGraphics();
+    dos::Print(message);
+    FatalExit(code);
+}
+
 void LoadFonts() {
     char path[dos::kMaxPath + 16];
     std::snprintf(path, sizeof path, "%sSYSSYMBL.FNT", HomeDir);
@@ -115,9 +124,8 @@ void LoadFonts() {
     ScreenCanvas->SelectFont(SystemFont);
     // Without any font the screen shows no text and no line editor works.
     if (!ScreenCanvas->GetFont()) {
-        ScreenCanvas->CloseGraphics();
-        dos::Printf("Cannot load font %s.\n", SystemFontPath);
-        FatalExit(kExitUnusable);
+        std::string message = std::string("Cannot load font ") + SystemFontPath + ".\n";
+        EndInTextMode(kExitUnusable, message.c_str());
     }
 }
 
@@ -178,11 +186,7 @@ void StartUp(MMControl& control, bool named) {
     if (!ReadOptions(control, IniFilePath)) FatalExit(kExitUnusable, "INI: Error in %s file", IniFilePath);
     if (InitFileDialog(IniFilePath) != 0) FatalExit(kExitUnusable, "FILER: Cannot init File Dialog");
     SceneName[0] = 0;
-    if (!InitMouse()) {
-        ScreenCanvas->CloseGraphics();
-        dos::Print("Cannot init mouse.\n");
-        FatalExit(kExitUnusable);
-    }
+    if (!InitMouse()) EndInTextMode(kExitUnusable, "Cannot init mouse.\n");
     const int32_t w = ScreenCanvas->GetWidth();
     const int32_t h = ScreenCanvas->GetHeight();
     SetMouseRange(8, 8, w - 8, h - 8);
@@ -423,11 +427,7 @@ int ZobraMain(const char* programPath, int argc, char** argv) {
     LoadFonts();
 
     MainControl = new (std::nothrow) MMControl;
-    if (!MainControl) {
-        ScreenCanvas->CloseGraphics();
-        dos::Print("Not enough memory for the main control.\n");
-        FatalExit(kExitNoMemory);
-    }
+    if (!MainControl) EndInTextMode(kExitNoMemory, "Not enough memory for the main control.\n");
     StartUp(*MainControl, named);
     return RunMainLoop(*MainControl);
 }
