@@ -169,5 +169,6 @@ void MergeSceneCommand(MMControl& control) {
     const int32_t result = ReadScene(control, path);
     if (result != kSceneFileSuccess) ShowResult("LOAD ERROR :\n'%s'!", result);
     RebuildAndRedraw(control);
-    control.SetModified(true);
+    // A merge refused at the limit has left the scene as it was.
+    if (result != kSceneFileTooManyObjects) control.SetModified(true);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/MMControl.h"
 #include "app/SceneOps.h"
@@ -87,14 +88,21 @@ int32_t StreamResult(const DataFile& file) {
     return file.GetError() == DataFile::kOutOfMemory ? kSceneFileOutOfMemory : kSceneFileStreamError;
 }
 
-// A refused load takes back the textures it brought.
-void DropTexturesAfter(Texture* last) {
+// A refused load takes back the textures it brought, and gives the
+// textures it renamed their names again.
+void DropTexturesAfter(Texture* last, const std::vector<TextureList::Renamed>& renamed = {}) {
     Texture* t = last ? SceneTextures.GetNext(last) : SceneTextures.GetFirst();
     while (t) {
         Texture* after = SceneTextures.GetNext(t);
         UnregisterName(t->GetName());
         SceneTextures.Delete(t);
         t = after;
+    }
+    // Latest first: a texture renamed twice ends with its first name.
+    for (auto r = renamed.rbegin(); r != renamed.rend(); ++r) {
+        UnregisterName(r->texture->GetName());
+        r->texture->SetName(r->name.GetText());
+        RegisterName(r->name.GetText());
     }
 }
 
@@ -182,6 +190,41 @@ void ReadViews(MMControl& control, DataFile& file, uint8_t version) {
     for (int i = 0; i < count && !file.HasError(); ++i) QuadrantView(control, i)->Load(file);
     if (version >= 30) StatusStep(0);
     for (int i = 0; i < ViewCtrl::kViewCount; ++i) QuadrantView(control, i)->UpdateRenderRegion();
+    control.ShowViews();
+    StatusShow();
+    ShowCursor();
+}
+
+// What a scene file's head sets before its objects are counted, kept so
+// that a load refused at the count leaves it as it was.
+struct SceneHead {
+    SceneParameterSet parameters;
+    RenderArea region;
+    uint16_t displayLevel = 0;
+    View::Record views[ViewCtrl::kViewCount];
+};
+
+SceneHead KeepSceneHead(MMControl& control) {
+    SceneHead head;
+    head.parameters = SceneParameters;
+    head.region = RenderRegion;
+    head.displayLevel = DisplayLevel;
+    for (int i = 0; i < ViewCtrl::kViewCount; ++i) head.views[i] = QuadrantView(control, i)->GetRecord();
+    return head;
+}
+
+void RestoreSceneHead(MMControl& control, const SceneHead& head) {
+    SceneParameters = head.parameters;
+    RenderRegion = head.region;
+    DisplayLevel = head.displayLevel;
+    HideCursor();
+    StatusHide();
+    control.HideViews();
+    for (int i = 0; i < ViewCtrl::kViewCount; ++i) {
+        View* v = QuadrantView(control, i);
+        v->SetRecord(head.views[i]);
+        v->UpdateRenderRegion();
+    }
     control.ShowViews();
     StatusShow();
     ShowCursor();
@@ -370,6 +413,8 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
     const bool object = headerRead && std::memcmp(header, kObjectMagic, 4) == 0;
     if (scene) {
         DebugLog("Reading a V%d file", version);
+        const SceneHead head = KeepSceneHead(control);
+        std::vector<TextureList::Renamed> renamed;
         if (version >= 7) {
             DebugLog("Reading parameters");
             if (version >= 30) {
@@ -384,7 +429,7 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
         Texture* const texturesBefore = static_cast<Texture*>(SceneTextures.GetLast());
         if (version >= 30) {
             DebugLog("Loading Texturelist");
-            SceneTextures.Load(file);
+            SceneTextures.Load(file, &renamed);
             DebugLog("Texturelist loaded");
         }
         if (!file.HasError()) {
@@ -392,7 +437,10 @@ int32_t LoadScene(MMControl& control, DataFile& file) {
             stopped = result != kSceneFileSuccess;
             DebugLog("Objects read");
         }
-        if (result == kSceneFileTooManyObjects) DropTexturesAfter(texturesBefore);
+        if (result == kSceneFileTooManyObjects) {
+            DropTexturesAfter(texturesBefore, renamed);
+            RestoreSceneHead(control, head);
+        }
         ResolveSceneLinks();
         if (!stopped && !file.HasError()) {
             DebugLog("Loading Cameras");

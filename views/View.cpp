@@ -341,6 +341,29 @@ bool View::Save(DataFile& stream) {
     return !stream.HasError();
 }
 
+View::Record View::GetRecord() const {
+    Record r;
+    r.origin = origin;
+    r.size = size;
+    r.gridOn = gridOn;
+    r.maximized = maximized;
+    r.disabled = disabled;
+    r.type = type;
+    r.pendingCamera = pendingCamera;
+    return r;
+}
+
+void View::SetRecord(const Record& r) {
+    origin = r.origin;
+    size = r.size;
+    gridOn = r.gridOn;
+    maximized = r.maximized;
+    disabled = r.disabled;
+    type = r.type;
+    pendingCamera = r.pendingCamera;
+    UpdateScale();
+}
+
 bool View::Load(DataFile& stream) {
     double sx = 0;
     double sy = 0;

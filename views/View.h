@@ -179,6 +179,19 @@ public:
     // ---- Scene file ----
     bool Save(DataFile& stream);
     bool Load(DataFile& stream);
+    // What a view record of a scene file sets, so that a load that is
+    // refused can put the view back as it found it.
+    struct Record {
+        Vector origin;
+        Vector size;
+        uint8_t gridOn = 1;
+        uint8_t maximized = 0;
+        uint8_t disabled = 0;
+        uint8_t type = kTopView;
+        String pendingCamera;
+    };
+    Record GetRecord() const;
+    void SetRecord(const Record& record);
 
     // ---- Frame (on the screen canvas) ----
     void Show();

@@ -645,7 +645,7 @@ bool TextureList::Save(DataFile& stream) {
     return !stream.HasError();
 }
 
-bool TextureList::Load(DataFile& stream) {
+bool TextureList::Load(DataFile& stream, std::vector<Renamed>* renamed) {
     bool framed = stream.GetVersion() >= kFirstFraming;
     uint16_t textures = 0;
     if (!stream.ReadWord(textures)) return false;
@@ -660,6 +660,10 @@ bool TextureList::Load(DataFile& stream) {
         if (!named.emplace(std::string_view(t->GetName()), t).second) shared = true;
     };
     for (Texture* t = GetFirst(); t; t = GetNext(t)) name(t);
+    std::unordered_set<const Texture*> before;
+    if (renamed) {
+        for (Texture* t = GetFirst(); t; t = GetNext(t)) before.insert(t);
+    }
     for (uint16_t k = 0; k < textures; ++k) {
         auto* t = new (std::nothrow) Texture(Texture::kPlain, Texture::NoOwner());
         if (!t) return Fail(stream, DataFile::kOutOfMemory);
@@ -693,6 +697,7 @@ bool TextureList::Load(DataFile& stream) {
                 // The name stays registered: it now belongs to the texture
                 // just read.
                 if (!shared) named.erase(std::string_view(earlier->GetName()));
+                if (renamed && before.count(earlier)) renamed->push_back({earlier, String(earlier->GetName())});
                 earlier->SetName(MakeUniqueName(text, true));
                 if (!shared) name(earlier);
             }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "core/IndexAllocator.h"
 #include "core/List.h"
@@ -212,8 +214,15 @@ public:
     ContainerBase* Remove(ListNode* node) { return RemoveNode(node, false); }
     ContainerBase* Delete(ListNode* node) { return RemoveNode(node, true); }
 
-    // The texture list part of a scene file.
-    bool Load(DataFile& stream);
+    // A texture of the list that a load renamed, and the name it had.
+    struct Renamed {
+        Texture* texture = nullptr;
+        String name;
+    };
+    // The texture list part of a scene file. A texture of the list whose
+    // name a loaded one takes gets a numbered name; renamed, when given,
+    // collects those of the textures that were in the list before.
+    bool Load(DataFile& stream, std::vector<Renamed>* renamed = nullptr);
     bool Save(DataFile& stream);
 
     // Names compared without regard to case.

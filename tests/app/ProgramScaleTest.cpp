@@ -1,6 +1,7 @@
 // A scene of 50,000 boxes in the real program with the shipped ZOBRA.INI:
 // the wireframe store holds every box, so the status fields count every
-// vertex and edge. The picture is in build/screens.
+// vertex and edge. A full scene refuses a merge and keeps all it had. The
+// pictures are in build/screens.
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "platform/Screenshot.h"
 #include "scene/objects/Cube.h"
 #include "scene/objects/SceneGlobals.h"
+#include "scene/objects/SymbolTable.h"
+#include "scene/texture/Texture.h"
+#include "views/View.h"
+#include "views/ViewGlobals.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRunSupport.h"
 
@@ -77,6 +82,68 @@ TEST_F(ProgramScaleTest, FiftyThousandBoxesAreAllCountedAndShown) {
         }
         EXPECT_EQ(differing, 0) << r.x0 << "," << r.y0;
     }
+}
+
+TEST_F(ProgramScaleTest, AFullSceneRefusesAMergeAndKeepsItsViewsAndTextures) {
+    StartApp(uitest::k800x600x256);
+    const std::filesystem::path work = std::filesystem::path(home.Host("work"));
+    std::filesystem::create_directories(work);
+    auto save = [&](const char* name) {
+        DataFile file;
+        const std::string path = uitest::DosPathOf(work / name);
+        file.SetName(path.c_str());
+        return SaveScene(*control, file);
+    };
+    auto gold = [] {
+        auto* t = new Texture(Texture::kPlain, Texture::NoOwner());
+        t->SetName("Gold");
+        RegisterName("Gold");
+        SceneTextures.Append(t);
+        return t;
+    };
+    // The file merged: one gold box, its views and picture elsewhere.
+    AddObject<Cube>("Nugget")->SetTexture(gold());
+    SceneParameters.pictureWidth = 1024;
+    RenderRegion.left = 250;
+    control->GetView(0)->SetOrigin(500, 500, 0);
+    control->GetView(0)->SetSize(2, 2, 2);
+    ASSERT_EQ(save("NUGGET.MDL"), kSceneFileSuccess);
+    StopApp();
+
+    // The scene: as many boxes as the list holds, the first of them gold.
+    StartApp(uitest::k800x600x256);
+    Texture* ours = gold();
+    char name[32];
+    for (int i = 0; i < List::kMaxCount; ++i) {
+        std::snprintf(name, sizeof name, "Box%d", i + 1);
+        Cube* box = AddObject<Cube>(name);
+        box->SetTranslate(Vector(i % 256, i / 256, 0));
+        if (i == 0) box->SetTexture(ours);
+    }
+    ASSERT_EQ(save("FULL.MDL"), kSceneFileSuccess);
+    StopApp();
+
+    // Once loaded and saved as it is: the scene as the program writes it,
+    // in the start directory, which takes the scene's file name.
+    const std::string scene = "..\\\\work\\\\FULL.MDL";
+    RunResult run = home.Run("wait 3000\nkey F2\nwait 3000\nkey F10\nwait 50\nkey Y\nwait 50\n", scene);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(home.Exists("FULL.MDL"));
+
+    // Again, with a refused merge before the save: the same file, and the
+    // first one its backup.
+    run = home.Run("wait 3000\nshot merge-full-before-800x600x256.png\nkey f\nwait 1000\nkey m\nwait 3000\n"
+                   "type work\\NUGGET\nkey Enter\nwait 3000\nshot merge-full-refused-800x600x256.png\n"
+                   "move 332 320\ndown left\nwait 20\nup left\nwait 3000\nshot merge-full-after-800x600x256.png\n"
+                   "key F2\nwait 3000\nkey F10\nwait 50\nkey Y\nwait 50\n",
+                   scene);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(home.Log().find("non-registered"), std::string::npos) << home.Log();
+    ASSERT_TRUE(home.Exists("FULL.MDL"));
+    const std::string saved = home.Read("FULL.MDL");
+    EXPECT_TRUE(saved == home.Read("FULL.BAK"));
+    EXPECT_EQ(saved.find("Nugget"), std::string::npos);
+    EXPECT_EQ(saved.find("Gold1"), std::string::npos);
 }
 
 }  // namespace
