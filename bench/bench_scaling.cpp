@@ -380,6 +380,10 @@ int main(int argc, char** argv) {
                 const Times t = RunProgram(home, scene, script);
                 for (size_t s = 0; s < kind.steps.size(); ++s) {
                     least[s][k] = std::min(least[s][k], StepTime(t, kind.steps[s]));
+                    if (std::getenv("BENCH_SCALING_RAW")) {
+                        std::fprintf(stderr, "n=%d run %d %s %.4f\n", all[k], r, kind.steps[s].name.c_str(),
+                                     StepTime(t, kind.steps[s]));
+                    }
                 }
             }
         }

@@ -112,6 +112,24 @@ void Release(void* block, const void* caller) {
 
 }  // namespace
 
+void* AllocateZeroed(size_t count, size_t size) {
+    void* block = count && size ? std::calloc(count, size) : nullptr;
+    // calloc checks count * size for overflow itself.
+    if (!pc::ProgramAllocation()) return block;
+    if (block) {
+        ++LiveAllocations;
+    } else if (count && size) {
+        WriteLog("MEM: new(%ld) failed.", static_cast<long>(count * size));
+    }
+    return block;
+}
+
+void ReleaseZeroed(void* block) {
+    if (!block) return;
+    std::free(block);
+    if (pc::ProgramAllocation()) --LiveAllocations;
+}
+
 StartTimeRecord StartTime = TakeStartTime();
 uint32_t LastBeepTime = 0;
 int32_t LiveAllocations = 0;

@@ -1,6 +1,7 @@
 // The run log ZOBRA.ERR, the version banner and the allocation accounting.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct StartTimeRecord {
@@ -21,6 +22,12 @@ extern uint32_t LastBeepTime;
 
 // Allocations made through the global operator new and not yet released.
 extern int32_t LiveAllocations;
+
+// count zeroed things of size bytes each, counted as operator new counts;
+// null when there is no room. A large block takes its pages only as they
+// are written. Given back with ReleaseZeroed.
+void* AllocateZeroed(size_t count, size_t size);
+void ReleaseZeroed(void* block);
 
 // Appends one line to ZOBRA.ERR in HomeDir, with the run's banner first.
 void WriteLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,5 @@
 #include "scene/wire/Wireframe.h"
 
-#include <new>
 
 #include "core/Log.h"
 
@@ -24,6 +23,15 @@ int Percent(int32_t count, int32_t max) {
     return static_cast<int>(static_cast<int64_t>(count) * 100 / max);
 }
 
+// The stores are large and mostly empty: zeroed blocks, whose pages are
+// only taken as wires reach them, in place of records written one by one
+// at start-up. Every record type here is plain data whose zero bytes are
+// its defaults. A store of no record still has its block, as new[] gave.
+template <class T>
+T* ZeroedArray(int32_t n) {
+    return static_cast<T*>(AllocateZeroed(n > 0 ? static_cast<size_t>(n) : 1, sizeof(T)));
+}
+
 }  // namespace
 
 // ---- Edges ----------------------------------------------------------------------------
@@ -33,14 +41,14 @@ bool Edges::Create(uint16_t kb) {
     DummyEdge = WireEdge();
     if (records) return true;
     int32_t n = static_cast<int32_t>(kb) * 1024 / 9;
-    records = new (std::nothrow) WireEdge[n];
+    records = ZeroedArray<WireEdge>(n);
     max = records ? n - 1 : 0;
     sizeKB = records ? kb : 0;
     return records != nullptr;
 }
 
 void Edges::Free() {
-    delete[] records;
+    ReleaseZeroed(records);
     records = nullptr;
     allocated = 0;
     max = 0;
@@ -67,14 +75,14 @@ bool EdgeObj::Create(uint16_t kb) {
     DummyOwner = nullptr;
     if (owners) return true;
     int32_t n = static_cast<int32_t>(kb) * 256;
-    owners = new (std::nothrow) BaseObj*[n]();
+    owners = ZeroedArray<BaseObj*>(n);
     max = owners ? n - 1 : 0;
     sizeKB = owners ? kb : 0;
     return owners != nullptr;
 }
 
 void EdgeObj::Free() {
-    delete[] owners;
+    ReleaseZeroed(owners);
     owners = nullptr;
     allocated = 0;
     max = 0;
@@ -96,7 +104,7 @@ bool COORDS::Create(uint16_t kb) {
     if (kb == sizeKB) return true;
     Free();
     int32_t n = static_cast<int32_t>(kb) * 1024 / 24;
-    vertices = new (std::nothrow) Vector[n];
+    vertices = ZeroedArray<Vector>(n);
     if (vertices) {
         max = n;
         sizeKB = kb;
@@ -105,7 +113,7 @@ bool COORDS::Create(uint16_t kb) {
 }
 
 void COORDS::Free() {
-    delete[] vertices;
+    ReleaseZeroed(vertices);
     vertices = nullptr;
     allocated = 0;
     max = 0;
