@@ -2,7 +2,7 @@
 // written here at three sizes, each run headless in a home of its own with
 // the shipped ZOBRA.INI, and the processor time of every step read between
 // marks; the first mark comes with the first poll, as the load begins. A
-// mark is a screenshot into a named pipe: the program waits at it
+// mark is the script's `mark` into a named pipe: the program waits at it
 // until this program opens the pipe and reads the program's time. Each step
 // is the least of several runs, less the same step on a scene of one
 // thing; the growth exponent is the least-squares slope of log time over
@@ -210,11 +210,12 @@ Times RunProgram(const fs::path& home, const std::string& scene, const std::stri
     int markCount = 0;
     for (std::string line; std::getline(lines, line);) {
         if (line == "MARK") {
-            const fs::path pipe = pipes / ("m" + std::to_string(markCount++) + ".png");
+            const fs::path pipe = pipes / ("m" + std::to_string(markCount++));
             fs::remove(pipe);
             if (mkfifo(pipe.c_str(), 0600) != 0) std::abort();
-            line = "shot " + pipe.string();
-            // To see what the runs do: a picture at every mark.
+            line = "mark " + pipe.string();
+            // To see what the runs do: a picture at every mark, which then
+            // counts in the step after it.
             if (const char* shots = std::getenv("BENCH_SCALING_SHOTS")) {
                 static int shot = 0;
                 line += "\nshot " + std::string(shots) + "/step" + std::to_string(shot++) + ".png";
@@ -259,7 +260,7 @@ Times RunProgram(const fs::path& home, const std::string& scene, const std::stri
         }
         if (!alive) break;
         times.marks.push_back(before);
-        const int fd = open((pipes / ("m" + std::to_string(i) + ".png")).c_str(), O_RDONLY);
+        const int fd = open((pipes / ("m" + std::to_string(i))).c_str(), O_RDONLY);
         char buffer[65536];
         while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
         }

@@ -91,6 +91,11 @@ public:
         if (SameText(command, "hold")) return Hold(args);
         if (SameText(command, "wait")) return Wait(args);
         if (SameText(command, "shot")) return Shot(rest);
+        if (SameText(command, "mark")) {
+            if (rest.empty()) return Fail("mark needs a file name");
+            Add(ScriptEvent::kMark).file = std::string(rest);
+            return true;
+        }
         if (SameText(command, "close")) {
             if (!args.empty()) return Fail("close takes nothing");
             Add(ScriptEvent::kClose);
@@ -284,7 +289,7 @@ void HeadlessHost::Pump() {
     if (next_ < events_.size()) {
         const ScriptEvent::Kind kind = events_[next_].kind;
         const bool keepsShifts = kind == ScriptEvent::kKey || kind == ScriptEvent::kWait ||
-                                 kind == ScriptEvent::kShot;
+                                 kind == ScriptEvent::kShot || kind == ScriptEvent::kMark;
         if (!keepsShifts && LetGoOfKeyShifts()) return;
         Deliver(events_[next_]);
         return;
@@ -339,12 +344,19 @@ void HeadlessHost::Deliver(const ScriptEvent& e) {
         case ScriptEvent::kWait:
             waitLeft_ = e.hundredths;
             break;
-        case ScriptEvent::kShot: {
-            // Relative to where the run started, wherever the program has gone since.
-            std::filesystem::path file(e.file);
-            if (file.is_relative() && !startDirectory_.empty()) {
-                file = std::filesystem::path(startDirectory_) / file;
+        case ScriptEvent::kMark: {
+            const std::filesystem::path file = FromStart(e.file);
+            if (std::FILE* out = std::fopen(file.string().c_str(), "w")) {
+                std::fprintf(out, "%d\n", e.line);
+                std::fclose(out);
+            } else {
+                std::fprintf(stderr, "ZOBRA: script line %d: cannot write the mark %s\n", e.line,
+                             file.string().c_str());
             }
+            break;
+        }
+        case ScriptEvent::kShot: {
+            const std::filesystem::path file = FromStart(e.file);
             if (WriteScreenPng(file.string().c_str())) {
                 ++shotsWritten_;
             } else {
@@ -356,6 +368,13 @@ void HeadlessHost::Deliver(const ScriptEvent& e) {
         }
     }
     ++next_;
+}
+
+// Relative to where the run started, wherever the program has gone since.
+std::filesystem::path HeadlessHost::FromStart(const std::string& name) const {
+    std::filesystem::path file(name);
+    if (file.is_relative() && !startDirectory_.empty()) file = std::filesystem::path(startDirectory_) / file;
+    return file;
 }
 
 void HeadlessHost::EndOfInput() {

@@ -15,6 +15,9 @@
 //   close                 the window's close button
 //   wait N                N hundredths of a second pass while the program polls
 //   shot FILE.png         the screen now (relative to the directory the run started in)
+//   mark FILE             the script line's number into FILE, at once: a pipe there
+//                         holds the program at this point until it is read (a bench
+//                         reads the program's time there)
 //
 // A key's own Shift, Ctrl and Alt stay down after the program took it from
 // the BIOS, until the next event that is not a wait: the program looks at
@@ -22,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +37,7 @@
 namespace pc {
 
 struct ScriptEvent {
-    enum Kind : uint8_t { kMove, kDown, kUp, kKey, kHold, kWait, kShot, kClose };
+    enum Kind : uint8_t { kMove, kDown, kUp, kKey, kHold, kWait, kShot, kClose, kMark };
     Kind kind = kMove;
     int line = 0;              // in the script, from 1
     int x = 0, y = 0;          // kMove
@@ -41,7 +45,7 @@ struct ScriptEvent {
     keys::KeyStroke key;       // kKey
     uint8_t shiftFlags = 0;    // kHold: 0417h bits
     uint32_t hundredths = 0;   // kWait
-    std::string file;          // kShot
+    std::string file;          // kShot, kMark
 };
 
 // Turns a script into events (clicks and typed text become their single
@@ -88,6 +92,7 @@ private:
     bool LetGoOfKeyShifts();  // true when they were down: the program sees them go first
     void EndOfInput();
     [[noreturn]] void GiveUp();
+    std::filesystem::path FromStart(const std::string& name) const;
 
     std::vector<ScriptEvent> events_;
     std::string startDirectory_;

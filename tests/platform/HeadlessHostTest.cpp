@@ -34,7 +34,8 @@ std::vector<Expected> Summary(const std::vector<ScriptEvent>& events) {
             case ScriptEvent::kKey: out.push_back({e.kind, e.key.word, e.key.shiftFlags}); break;
             case ScriptEvent::kHold: out.push_back({e.kind, e.shiftFlags}); break;
             case ScriptEvent::kWait: out.push_back({e.kind, int(e.hundredths)}); break;
-            case ScriptEvent::kShot: out.push_back({e.kind, 0, 0, e.file}); break;
+            case ScriptEvent::kShot:
+            case ScriptEvent::kMark: out.push_back({e.kind, 0, 0, e.file}); break;
             case ScriptEvent::kClose: out.push_back({e.kind}); break;
         }
     }
@@ -53,7 +54,7 @@ std::ostream& operator<<(std::ostream& os, const Expected& e) {
 TEST(HeadlessScriptTest, LinesBecomeEvents) {
     constexpr auto kMove = ScriptEvent::kMove, kDown = ScriptEvent::kDown, kUp = ScriptEvent::kUp,
                    kKey = ScriptEvent::kKey, kHold = ScriptEvent::kHold, kWait = ScriptEvent::kWait,
-                   kShot = ScriptEvent::kShot, kClose = ScriptEvent::kClose;
+                   kShot = ScriptEvent::kShot, kClose = ScriptEvent::kClose, kMark = ScriptEvent::kMark;
     struct Case {
         const char* line;
         std::vector<Expected> events;
@@ -77,6 +78,7 @@ TEST(HeadlessScriptTest, LinesBecomeEvents) {
         {"wait 50", {{kWait, 50}}},
         {"shot out dir/x.png", {{kShot, 0, 0, "out dir/x.png"}}},
         {"close", {{kClose}}},
+        {"mark marks/m 1", {{kMark, 0, 0, "marks/m 1"}}},
         {"   # a comment", {}},
         {"", {}},
     };
@@ -103,7 +105,7 @@ TEST(HeadlessScriptTest, BadLinesAreReportedWithTheirNumber) {
     const char* bad[] = {
         "jump 1 2", "move 1", "move a b", "move 1 99999", "down sideways", "up left right",
         "click left 1", "key", "key Nope", "key Enter Nope", "type caf\xC3\xA9",
-        "wait", "wait -1", "wait 1.5", "wait 9999999", "hold Meta", "shot",
+        "wait", "wait -1", "wait 1.5", "wait 9999999", "hold Meta", "shot", "mark",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -331,11 +333,11 @@ TEST_F(HeadlessHostTest, AShotHoldsThePatternTheProgramDrew) {
     EXPECT_EQ(pixels[639], pixels[0]);
 }
 
-TEST_F(HeadlessHostTest, ARelativeShotLandsWhereTheRunStartedWhereverTheProgramWent) {
+TEST_F(HeadlessHostTest, ARelativeShotOrMarkLandsWhereTheRunStartedWhereverTheProgramWent) {
     ScratchDir start, elsewhere;
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(start.Host());
-    Start("shot screen.png");
+    Start("shot screen.png\nwait 1\nmark here");
     std::filesystem::current_path(elsewhere.Host());  // as the program's CD does
     Program program;
     const bool ended = program.RunUntilEsc();
@@ -343,6 +345,8 @@ TEST_F(HeadlessHostTest, ARelativeShotLandsWhereTheRunStartedWhereverTheProgramW
     ASSERT_TRUE(ended);
     EXPECT_TRUE(std::filesystem::exists(start.Host("screen.png")));
     EXPECT_FALSE(std::filesystem::exists(elsewhere.Host("screen.png")));
+    // The mark holds its script line.
+    EXPECT_EQ(start.Read("here"), "3\n");
 }
 
 TEST_F(HeadlessHostTest, EndOfInputSendsEscUntilTheProgramEnds) {
