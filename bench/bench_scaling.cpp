@@ -1,7 +1,8 @@
 // How the real program's commands grow with the scene: scenes of boxes
 // written here at three sizes, each run headless in a home of its own with
 // the shipped ZOBRA.INI, and the processor time of every step read between
-// marks; the first mark comes with the first poll, as the load begins. A
+// marks; a load counts from the program's start, since the load window's
+// polls can reach the first mark before the load has ended. A
 // mark is the script's `mark` into a named pipe: the program waits at it
 // until this program opens the pipe and reads the program's time. Each step
 // is the least of several runs, less the same step on a scene of one
@@ -333,7 +334,7 @@ int main(int argc, char** argv) {
     kinds.push_back({[](SceneWriter& w, int n) { return w.Boxes(n); },
                      std::string("MARK\n") + kSettle + "MARK\nkey Alt-R\n" + kSettle + "MARK\nkey F2\n" + kSettle +
                          "MARK\nkey Ctrl-F9\n" + kSettle + "MARK\n" + quit,
-                     {{"load", 0, 1}, {"full redraw", 1, 2}, {"save", 2, 3}, {"export", 3, 4}, {"quit", 4, -1}}});
+                     {{"load", -1, 1}, {"full redraw", 1, 2}, {"save", 2, 3}, {"export", 3, 4}, {"quit", 4, -1}}});
     kinds.push_back({[](SceneWriter& w, int n) { return w.Groups(1, n); },
                      std::string("MARK\n") + kSettle + "MARK\nkey Alt-P\n" + kSettle + "MARK\nkey Del\n" + kSettle +
                          "MARK\nkey Backspace\n" + kSettle + "MARK\n" + Click(kCopyAt) + "wait 50\n" + Click(kCopyMakeAt) + kSettle + "MARK\n" + quit,
@@ -350,10 +351,10 @@ int main(int argc, char** argv) {
                      true});
     kinds.push_back({[](SceneWriter& w, int n) { return w.Textured(n); },
                      std::string("MARK\n") + kSettle + "MARK\n" + quit,
-                     {{"load n with a texture each", 0, 1}}});
+                     {{"load n with a texture each", -1, 1}}});
     kinds.push_back({[](SceneWriter& w, int n) { return w.References(n); },
                      std::string("MARK\n") + kSettle + "MARK\n" + quit,
-                     {{"load n references first", 0, 1}}});
+                     {{"load n references first", -1, 1}}});
 
     const std::vector<int> sizes = {largest / 4, largest / 2, largest};
     std::printf("%-28s %10s %10s %10s   exponent\n", "operation (s, less n=1)", "n/4", "n/2", "n");
@@ -410,7 +411,7 @@ int main(int argc, char** argv) {
     double load = 1e30, quitting = 1e30;
     for (int r = 0; r < runs; ++r) {
         const Times t = RunProgram(home, big, std::string("MARK\n") + kSettle + "MARK\n" + quit);
-        load = std::min(load, t.marks[1] - t.marks[0]);
+        load = std::min(load, t.marks[1]);
         quitting = std::min(quitting, t.total - t.marks[1]);
     }
     std::printf("two groups of 50,000: load %.3f s, quit %.3f s: %s\n", load, quitting,

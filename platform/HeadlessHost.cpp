@@ -347,7 +347,7 @@ void HeadlessHost::Deliver(const ScriptEvent& e) {
         case ScriptEvent::kMark: {
             const std::filesystem::path file = FromStart(e.file);
             if (std::FILE* out = std::fopen(file.string().c_str(), "w")) {
-                std::fprintf(out, "%d\n", e.line);
+                std::fprintf(out, "%d %llu\n", e.line, static_cast<unsigned long long>(pumps_));
                 std::fclose(out);
             } else {
                 std::fprintf(stderr, "ZOBRA: script line %d: cannot write the mark %s\n", e.line,

@@ -15,9 +15,9 @@
 //   close                 the window's close button
 //   wait N                N hundredths of a second pass while the program polls
 //   shot FILE.png         the screen now (relative to the directory the run started in)
-//   mark FILE             the script line's number into FILE, at once: a pipe there
-//                         holds the program at this point until it is read (a bench
-//                         reads the program's time there)
+//   mark FILE             the script line's number and the polls so far into FILE, at
+//                         once: a pipe there holds the program at this point until it
+//                         is read (a bench reads the program's time there)
 //
 // A key's own Shift, Ctrl and Alt stay down after the program took it from
 // the BIOS, until the next event that is not a wait: the program looks at

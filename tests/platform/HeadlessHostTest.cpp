@@ -345,8 +345,8 @@ TEST_F(HeadlessHostTest, ARelativeShotOrMarkLandsWhereTheRunStartedWhereverThePr
     ASSERT_TRUE(ended);
     EXPECT_TRUE(std::filesystem::exists(start.Host("screen.png")));
     EXPECT_FALSE(std::filesystem::exists(elsewhere.Host("screen.png")));
-    // The mark holds its script line.
-    EXPECT_EQ(start.Read("here"), "3\n");
+    // The mark holds its script line and the polls before it.
+    EXPECT_EQ(start.Read("here").rfind("3 ", 0), 0u);
 }
 
 TEST_F(HeadlessHostTest, EndOfInputSendsEscUntilTheProgramEnds) {
