@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -39,14 +40,82 @@ SymbolTable::~SymbolTable() {
     }
     head = tail = nullptr;
     count = 0;
-    index.clear();
+    index.Clear();
     stems.clear();
 }
 
+// ---- The name index ----------------------------------------------------------------
+
+SymbolTable::Node* SymbolTable::NameIndex::Find(std::string_view name) const {
+    if (!slots) return nullptr;
+    const size_t hash = Hash(name);
+    for (size_t i = hash & mask; slots[i].node; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.hash == hash && std::string_view(slot.text) == name) return slot.node;
+    }
+    return nullptr;
+}
+
+void SymbolTable::NameIndex::Insert(Node* node) {
+    // At most half full, so that a probe ends soon.
+    if (!slots || (used + 1) * 2 > mask + 1) Grow();
+    const char* text = node->GetName();
+    const size_t hash = Hash(text);
+    size_t i = hash & mask;
+    while (slots[i].node) i = (i + 1) & mask;
+    slots[i] = Slot{hash, text, node};
+    ++used;
+}
+
+void SymbolTable::NameIndex::Erase(const Node* node) {
+    if (!slots) return;
+    size_t i = Hash(node->GetName()) & mask;
+    while (slots[i].node && slots[i].node != node) i = (i + 1) & mask;
+    if (!slots[i].node) return;
+    // Later slots of the run move back into the gap when their home lies
+    // at or before it, so that no probe stops early.
+    for (size_t j = (i + 1) & mask; slots[j].node; j = (j + 1) & mask) {
+        const size_t home = slots[j].hash & mask;
+        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (stays) continue;
+        slots[i] = slots[j];
+        i = j;
+    }
+    slots[i] = Slot{0, nullptr, nullptr};
+    --used;
+}
+
+void SymbolTable::NameIndex::Clear() {
+    std::free(slots);
+    slots = nullptr;
+    mask = 0;
+    used = 0;
+}
+
+void SymbolTable::NameIndex::Grow() {
+    const size_t count = slots ? (mask + 1) * 2 : 64;
+    // The index is bookkeeping outside the counted allocations, as the
+    // other lookup indexes are.
+    auto* grown = static_cast<Slot*>(std::calloc(count, sizeof(Slot)));
+    if (!grown) std::abort();
+    Slot* old = slots;
+    const size_t oldCount = slots ? mask + 1 : 0;
+    slots = grown;
+    mask = count - 1;
+    for (size_t k = 0; k < oldCount; ++k) {
+        if (!old[k].node) continue;
+        size_t i = old[k].hash & mask;
+        while (slots[i].node) i = (i + 1) & mask;
+        slots[i] = old[k];
+    }
+    std::free(old);
+}
+
+// ---- The table -----------------------------------------------------------------------
+
 SymbolTable::Node* SymbolTable::Find(const char* name) const {
     if (retired || !name) return nullptr;
-    auto it = index.find(std::string_view(name));
-    return it == index.end() ? nullptr : it->second;
+    return index.Find(std::string_view(name));
 }
 
 void SymbolTable::Unlink(Node* node) {
@@ -62,7 +131,7 @@ void SymbolTable::Unlink(Node* node) {
     }
     --count;
     // Looked up by the node's own text, before it goes.
-    index.erase(std::string_view(node->GetName()));
+    index.Erase(node);
     NoteUnregistered(node->GetName());
     delete node;
 }
@@ -101,7 +170,7 @@ void SymbolTable::RegisterName(const char* name) {
     tail = node;
     ++count;
     // The key is the text the new node holds.
-    index.emplace(std::string_view(node->GetName()), node);
+    index.Insert(node);
     NoteRegistered(node->GetName());
 }
 

@@ -79,10 +79,36 @@ private:
     Node* tail = nullptr;
     int32_t count = 0;
     bool retired = false;
-    // Keys point at the names the nodes hold.
-    std::unordered_map<std::string_view, Node*, std::hash<std::string_view>, std::equal_to<std::string_view>,
-                       IndexAllocator<std::pair<const std::string_view, Node*>>>
-        index;
+    // The nodes by name, in open addressing with linear probing. A slot
+    // holds the name's hash, its text and its node, so that a lookup in a
+    // table of many names reads one slot, and the text only when the
+    // hashes agree.
+    class NameIndex {
+    public:
+        NameIndex() = default;
+        NameIndex(const NameIndex&) = delete;
+        NameIndex& operator=(const NameIndex&) = delete;
+        ~NameIndex() { Clear(); }
+        Node* Find(std::string_view name) const;
+        // The node's name is not in the index yet.
+        void Insert(Node* node);
+        void Erase(const Node* node);
+        void Clear();
+
+    private:
+        struct Slot {
+            size_t hash;
+            const char* text;
+            Node* node;  // null: the slot is free
+        };
+        static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+        void Grow();
+
+        Slot* slots = nullptr;
+        size_t mask = 0;  // the slot count less 1, a power of two less 1
+        size_t used = 0;
+    };
+    NameIndex index;
     std::unordered_map<Text, StemMemory, TextHash, std::equal_to<Text>, IndexAllocator<std::pair<const Text, StemMemory>>>
         stems;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,6 +193,38 @@ TEST_F(SymbolTableTest, TheIndexAnswersAsTheListAfterAnyChange) {
     EXPECT_TRUE(IsNameFree("N1000"));
     EXPECT_FALSE(IsNameFree("N1001"));
     EXPECT_EQ(SymbolTable.GetCount(), 1001);
+}
+
+// Names coming and going in any order, through growth of the index and
+// runs of names that crowd the same places: every answer is the model's.
+TEST_F(SymbolTableTest, TheIndexAnswersAsASetThroughLongChurn) {
+    std::set<std::string> model;
+    std::mt19937 random(7);
+    auto pick = [&] {
+        std::string n = "S";
+        n += std::to_string(random() % 3000);
+        return n;
+    };
+    for (int step = 0; step < 40000; ++step) {
+        const std::string n = pick();
+        if (random() % 3 == 0 && model.count(n)) {
+            UnregisterName(n.c_str());
+            model.erase(n);
+        } else if (!model.count(n)) {
+            RegisterName(n.c_str());
+            model.insert(n);
+        }
+        if (step % 997 == 0) {
+            for (int i = 0; i < 3000; ++i) {
+                const std::string probe = "S" + std::to_string(i);
+                ASSERT_EQ(IsNameFree(probe.c_str()), model.count(probe) == 0) << probe << " at step " << step;
+            }
+        }
+    }
+    EXPECT_EQ(SymbolTable.GetCount(), static_cast<int32_t>(model.size()));
+    for (const std::string& n : model) UnregisterName(n.c_str());
+    EXPECT_EQ(SymbolTable.GetCount(), 0);
+    EXPECT_TRUE(IsNameFree("S1"));
 }
 
 // The registry holds names far past a 16-bit count, and a numbered search
