@@ -372,14 +372,20 @@ int main(int argc, char** argv) {
         std::vector<int> all = {1};
         all.insert(all.end(), ns.begin(), ns.end());
         std::vector<std::vector<double>> least(kind.steps.size(), std::vector<double>(all.size(), 1e30));
+        std::vector<std::string> scenes, scripts;
         for (size_t k = 0; k < all.size(); ++k) {
-            const std::string scene = kind.copyCap ? kind.scene(writer, 1) : kind.scene(writer, all[k]);
+            scenes.push_back(kind.copyCap ? kind.scene(writer, 1) : kind.scene(writer, all[k]));
             std::string script = kind.script;
             for (size_t at = script.find("COUNT"); at != std::string::npos; at = script.find("COUNT")) {
                 script.replace(at, 5, std::to_string(all[k]));
             }
-            for (int r = 0; r < runs; ++r) {
-                const Times t = RunProgram(home, scene, script);
+            scripts.push_back(script);
+        }
+        // The sizes in turn within each round: the machine's pace drifts
+        // over minutes, and so weighs on every size alike.
+        for (int r = 0; r < runs; ++r) {
+            for (size_t k = 0; k < all.size(); ++k) {
+                const Times t = RunProgram(home, scenes[k], scripts[k]);
                 for (size_t s = 0; s < kind.steps.size(); ++s) {
                     least[s][k] = std::min(least[s][k], StepTime(t, kind.steps[s]));
                     if (std::getenv("BENCH_SCALING_RAW")) {
