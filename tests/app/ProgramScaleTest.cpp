@@ -4,11 +4,14 @@
 // pictures are in build/screens.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "app/SceneFile.h"
 #include "core/DataFile.h"
 #include "platform/Screenshot.h"
+#include "model/mesh/TriMesh.h"
 #include "scene/objects/Cube.h"
 #include "scene/objects/SceneGlobals.h"
 #include "scene/objects/SymbolTable.h"
@@ -144,6 +147,60 @@ TEST_F(ProgramScaleTest, AFullSceneRefusesAMergeAndKeepsItsViewsAndTextures) {
     EXPECT_TRUE(saved == home.Read("FULL.BAK"));
     EXPECT_EQ(saved.find("Nugget"), std::string::npos);
     EXPECT_EQ(saved.find("Gold1"), std::string::npos);
+}
+
+// A mesh of a million separate triangles, read at start-up into the store
+// of the Part's sizes (no MEMORYUSE): it does not fit, so it is left out of
+// the views, and no store is written or read past its end.
+TEST_F(ProgramScaleTest, AMillionTriangleMeshAtStartUpIsLeftOutOfASmallStore) {
+    constexpr int kTriangles = 1000000;
+    const std::filesystem::path work = std::filesystem::path(home.Host("work"));
+    std::filesystem::create_directories(work);
+    {
+        std::ofstream raw(work / "BIG.RAW");
+        raw << "0 0 0 1 0 0 0 1 0\n";
+    }
+    StartApp(uitest::k800x600x256);
+    auto* mesh = AddObject<TriMesh>("TriMsh001");
+    const std::string rawPath = uitest::DosPathOf(work / "BIG.RAW");
+    ASSERT_TRUE(mesh->SetRawFile(rawPath.c_str()));
+    ASSERT_TRUE(mesh->ReadRaw(rawPath.c_str()));
+    AddObject<Cube>("Cube001");
+    DataFile file;
+    const std::string path = uitest::DosPathOf(work / "MESH.MDL");
+    file.SetName(path.c_str());
+    ASSERT_EQ(SaveScene(*control, file), kSceneFileSuccess);
+    StopApp();
+    {
+        // Each triangle on its own, so that all its edges are shown.
+        std::ofstream raw(work / "BIG.RAW", std::ios::trunc);
+        std::string lines;
+        char line[96];
+        for (int i = 0; i < kTriangles; ++i) {
+            const int x = i % 1000, y = i / 1000;
+            std::snprintf(line, sizeof line, "%d %d 0 %d.5 %d 0 %d %d.5 0\n", x, y, x, y, x, y);
+            lines += line;
+        }
+        raw << lines;
+    }
+    // The shipped settings but for the store's sizes.
+    std::ifstream source(std::string(ZOBRA_SOURCE_DIR) + "/data/ZOBRA.INI", std::ios::binary);
+    std::string ini((std::istreambuf_iterator<char>(source)), {});
+    const size_t key = ini.find("\nMEMORYUSE ");
+    ASSERT_NE(key, std::string::npos);
+    ini.erase(key + 1, ini.find('\n', key + 1) - key);
+    home.Write("ZOBRA.INI", ini);
+
+    // The read polls twice a triangle: the waits outlast it.
+    std::string waits;
+    for (int i = 0; i < 8; ++i) waits += "wait 360000\n";
+    const RunResult run = home.Run(waits +
+                                   "shot mesh-million-default-store-800x600x256.png\nkey F10\nwait 50\nkey Y\nwait 50\n",
+                                   "..\\\\work\\\\MESH.MDL");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string log = home.Log();
+    EXPECT_EQ(log.find("out of range"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Cannot open"), std::string::npos) << log;
 }
 
 }  // namespace
