@@ -7,8 +7,9 @@
 // until this program opens the pipe and reads the program's time. Each step
 // is the least of several runs, less the same step on a scene of one
 // thing; the growth exponent is the least-squares slope of log time over
-// log size. A copy series takes at most 32,000 copies here (its dialog
-// counts to 32767). Goal: every exponent at most 1.3, and quitting a scene
+// log size. A copy series of n is made as two of the copy dialog's, of
+// n/2 each, since its count goes to 32767 (and the one to subtract is of
+// two copies). Goal: every exponent at most 1.3, and quitting a scene
 // of two groups of 50,000 boxes cheaper than loading it.
 //
 //     build/bench/bench_scaling [runs, 9] [largest size, 64000]
@@ -52,6 +53,7 @@
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/UiGlobals.h"
 #include "ui/graphics/VesaCanvas.h"
+#include "views/WireView.h"
 
 namespace {
 
@@ -67,6 +69,9 @@ const char* const kSettle = "wait 30000\n";
 const char* const kCopyAt = "720 320";
 const char* const kCopyCountAt = "756 203";
 const char* const kCopyMakeAt = "720 282";
+// The second click on COPY lands on CREATE when the first one has already
+// made the copies; BACK leaves the menu it opens.
+const char* const kBackAt = "720 459";
 
 // A click held a moment, so that a program busy drawing still sees it.
 std::string Click(const char* at) { return std::string("move ") + at + "\ndown left\nwait 20\nup left\n"; }
@@ -108,6 +113,9 @@ public:
         canvas_ = new VesaCanvas();
         if (canvas_->SetMode(0x103) != 0) std::abort();
         ScreenCanvas = canvas_;
+        // The four views a user meets: front, side, top and the camera's.
+        SetScreenViewTypes();
+        for (WireView& v : ScreenViews) v.SetDefaults();
         control_ = new MMControl();
         control_->LayoutViews(800, 600, 0, 320, 240);
     }
@@ -295,7 +303,7 @@ struct Kind {
     std::function<std::string(SceneWriter&, int)> scene;
     std::string script;
     std::vector<Step> steps;
-    bool copyCap = false;  // a copy series takes at most 32767 copies
+    bool copySeries = false;  // the scene is one box, n is the copies made
 };
 
 double Slope(const std::vector<double>& x, const std::vector<double>& y) {
@@ -343,10 +351,11 @@ int main(int argc, char** argv) {
                       {"undo that delete", 3, 4},
                       {"copy a group of n", 4, 5},
                       {"quit with those records", 5, -1}}});
+    const std::string series = Click(kCopyAt) + "wait 50\n" + Click(kCopyCountAt) +
+                               "wait 20\ntype HALF\nkey Enter\nwait 20\n" + Click(kCopyMakeAt) + "wait 20\n" +
+                               Click(kCopyMakeAt) + kSettle + Click(kBackAt) + "wait 50\n";
     kinds.push_back({[](SceneWriter& w, int) { return w.Boxes(1); },
-                     std::string("MARK\n") + kSettle + "MARK\n" + Click(kCopyAt) + "wait 50\n" + Click(kCopyCountAt) +
-                         "wait 20\ntype COUNT\nkey Enter\nwait 20\n" + Click(kCopyMakeAt) + "wait 20\n" +
-                         Click(kCopyMakeAt) + kSettle + "MARK\n" + quit,
+                     std::string("MARK\n") + kSettle + "MARK\n" + series + series + "MARK\n" + quit,
                      {{"copy series of n", 1, 2}, {"quit after the series", 2, -1}},
                      true});
     kinds.push_back({[](SceneWriter& w, int n) { return w.Textured(n); },
@@ -357,27 +366,23 @@ int main(int argc, char** argv) {
                      {{"load n references first", -1, 1}}});
 
     const std::vector<int> sizes = {largest / 4, largest / 2, largest};
-    std::printf("%-28s %10s %10s %10s   exponent\n", "operation (s, less n=1)", "n/4", "n/2", "n");
+    std::printf("%-28s %10s %10s %10s   exponent\n", "operation (s, less n=1 or 2)", "n/4", "n/2", "n");
     bool allWithin = true;
     // BENCH_SCALING_KINDS=014 runs only those kinds of scene, by number.
     const char* only = std::getenv("BENCH_SCALING_KINDS");
     for (size_t number = 0; number < kinds.size(); ++number) {
         if (only && !std::strchr(only, static_cast<char>('0' + number))) continue;
         const Kind& kind = kinds[number];
-        std::vector<int> ns = sizes;
-        if (kind.copyCap) {
-            for (int& n : ns) n = std::min(n, 32000 * n / largest);
-        }
-        // The least time of each step at each size, n = 1 first.
-        std::vector<int> all = {1};
-        all.insert(all.end(), ns.begin(), ns.end());
+        // The least time of each step at each size, the one to subtract first.
+        std::vector<int> all = {kind.copySeries ? 2 : 1};
+        all.insert(all.end(), sizes.begin(), sizes.end());
         std::vector<std::vector<double>> least(kind.steps.size(), std::vector<double>(all.size(), 1e30));
         std::vector<std::string> scenes, scripts;
         for (size_t k = 0; k < all.size(); ++k) {
-            scenes.push_back(kind.copyCap ? kind.scene(writer, 1) : kind.scene(writer, all[k]));
+            scenes.push_back(kind.copySeries ? kind.scene(writer, 1) : kind.scene(writer, all[k]));
             std::string script = kind.script;
-            for (size_t at = script.find("COUNT"); at != std::string::npos; at = script.find("COUNT")) {
-                script.replace(at, 5, std::to_string(all[k]));
+            for (size_t at = script.find("HALF"); at != std::string::npos; at = script.find("HALF")) {
+                script.replace(at, 4, std::to_string(all[k] / 2));
             }
             scripts.push_back(script);
         }
