@@ -8,7 +8,24 @@ namespace {
 
 using scenefiletest::SceneFileTest;
 
-TEST_F(SceneFileTest, AMergePastTheLimitIsRefusedWhole) {
+class SceneLimitTest : public SceneFileTest {
+protected:
+    void AddBoxes(int count) {
+        char name[32];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(name, sizeof name, "Box%d", i);
+            Add(new Cube(1), name);
+        }
+    }
+    // The notice of the limit is answered.
+    int32_t Merge(const std::string& file) {
+        int32_t result = kSceneFileSuccess;
+        WithScript("wait 10\nkey Esc\nwait 10\n", [&] { result = LoadFile(file); });
+        return result;
+    }
+};
+
+TEST_F(SceneLimitTest, AMergePastTheLimitIsRefusedWhole) {
     auto* gold = new Texture(Texture::kPlain, Texture::NoOwner());
     gold->SetName("Gold");
     RegisterName("Gold");
@@ -17,14 +34,9 @@ TEST_F(SceneFileTest, AMergePastTheLimitIsRefusedWhole) {
     ASSERT_EQ(SaveFile("MERGE.MDL"), kSceneFileSuccess);
     EmptyScene();
 
-    char name[32];
-    for (int i = 0; i < List::kMaxCount - 2; ++i) {
-        std::snprintf(name, sizeof name, "Box%d", i);
-        Add(new Cube(1), name);
-    }
+    AddBoxes(List::kMaxCount - 2);
     const int32_t names = SymbolTable.GetCount();
-    int32_t result = kSceneFileSuccess;
-    WithScript("wait 10\nkey Enter\nwait 10\n", [&] { result = LoadFile("MERGE.MDL"); });
+    int32_t result = Merge("MERGE.MDL");
     EXPECT_EQ(result, kSceneFileTooManyObjects);
     EXPECT_EQ(ObjectList.GetCount(), List::kMaxCount - 2);
     EXPECT_EQ(SceneTextures.GetFirst(), nullptr);
@@ -33,16 +45,15 @@ TEST_F(SceneFileTest, AMergePastTheLimitIsRefusedWhole) {
     EXPECT_TRUE(IsNameFree("Cube1"));
 
     // With room for the three it goes in.
-    for (int i = 0; i < 1; ++i) ObjectList.Delete(ObjectList.GetFirst());
-    std::snprintf(name, sizeof name, "Box%d", 0);
-    UnregisterName(name);
+    ObjectList.Delete(ObjectList.GetFirst());
+    UnregisterName("Box0");
     result = LoadFile("MERGE.MDL");
     EXPECT_EQ(result, kSceneFileSuccess);
     EXPECT_EQ(ObjectList.GetCount(), List::kMaxCount);
     EXPECT_FALSE(IsNameFree("Gold"));
 }
 
-TEST_F(SceneFileTest, ARefusedMergeLeavesTheViewsParametersAndTextureNames) {
+TEST_F(SceneLimitTest, ARefusedMergeLeavesTheViewsParametersAndTextureNames) {
     Texture* fileGold = AddTexture("Gold");
     Add(new Cube(1), "Cube1")->SetTexture(fileGold);
     SceneParameters.pictureWidth = 1024;
@@ -60,15 +71,9 @@ TEST_F(SceneFileTest, ARefusedMergeLeavesTheViewsParametersAndTextureNames) {
     control->GetView(0)->SetOrigin(5, 6, 7);
     const SceneParameterSet parameters = SceneParameters;
     const View::Record view = control->GetView(0)->GetRecord();
-    char name[32];
-    for (int i = 0; i < List::kMaxCount; ++i) {
-        std::snprintf(name, sizeof name, "Box%d", i);
-        Add(new Cube(1), name);
-    }
+    AddBoxes(List::kMaxCount);
     const int32_t names = SymbolTable.GetCount();
-    int32_t result = kSceneFileSuccess;
-    WithScript("wait 10\nkey Enter\nwait 10\n", [&] { result = LoadFile("MERGE.MDL"); });
-    EXPECT_EQ(result, kSceneFileTooManyObjects);
+    EXPECT_EQ(Merge("MERGE.MDL"), kSceneFileTooManyObjects);
     EXPECT_EQ(SceneTextures.GetFirst(), gold);
     EXPECT_EQ(SceneTextures.GetNext(gold), nullptr);
     EXPECT_STREQ(gold->GetName(), "Gold");
