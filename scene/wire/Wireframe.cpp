@@ -1,6 +1,5 @@
 #include "scene/wire/Wireframe.h"
 
-
 #include "core/Log.h"
 
 class Edges Edges;
