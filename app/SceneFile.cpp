@@ -181,18 +181,27 @@ void ReadParameters(DataFile& file, uint8_t version) {
     }
 }
 
-void ReadViews(MMControl& control, DataFile& file, uint8_t version) {
+// Changes the views while they, the cursor and the status window are off
+// the screen; then each view's render region follows the settings.
+template <class Change>
+void ChangeViews(MMControl& control, Change change) {
     HideCursor();
     StatusHide();
     control.HideViews();
-    DebugLog("Reading views");
-    const int count = version >= 30 ? ViewCtrl::kViewCount : ViewCtrl::kViewCount - 1;
-    for (int i = 0; i < count && !file.HasError(); ++i) QuadrantView(control, i)->Load(file);
-    if (version >= 30) StatusStep(0);
+    change();
     for (int i = 0; i < ViewCtrl::kViewCount; ++i) QuadrantView(control, i)->UpdateRenderRegion();
     control.ShowViews();
     StatusShow();
     ShowCursor();
+}
+
+void ReadViews(MMControl& control, DataFile& file, uint8_t version) {
+    ChangeViews(control, [&] {
+        DebugLog("Reading views");
+        const int count = version >= 30 ? ViewCtrl::kViewCount : ViewCtrl::kViewCount - 1;
+        for (int i = 0; i < count && !file.HasError(); ++i) QuadrantView(control, i)->Load(file);
+        if (version >= 30) StatusStep(0);
+    });
 }
 
 // What a scene file's head sets before its objects are counted, kept so
@@ -217,17 +226,9 @@ void RestoreSceneHead(MMControl& control, const SceneHead& head) {
     SceneParameters = head.parameters;
     RenderRegion = head.region;
     DisplayLevel = head.displayLevel;
-    HideCursor();
-    StatusHide();
-    control.HideViews();
-    for (int i = 0; i < ViewCtrl::kViewCount; ++i) {
-        View* v = QuadrantView(control, i);
-        v->SetRecord(head.views[i]);
-        v->UpdateRenderRegion();
-    }
-    control.ShowViews();
-    StatusShow();
-    ShowCursor();
+    ChangeViews(control, [&] {
+        for (int i = 0; i < ViewCtrl::kViewCount; ++i) QuadrantView(control, i)->SetRecord(head.views[i]);
+    });
 }
 
 void ReadSelection(MMControl& control, DataFile& file, uint8_t version) {

@@ -84,8 +84,7 @@ __attribute__((format(printf, 1, 0))) void LogFormatted(const char* format, va_l
 
 // The libraries the host loads share these operators: only the program's
 // own blocks are counted and logged, the others pass straight through.
-void* Allocate(size_t size) {
-    void* block = std::malloc(size ? size : 1);
+void* Counted(void* block, size_t size) {
     if (!pc::ProgramAllocation()) return block;
     if (block) {
         ++LiveAllocations;
@@ -93,6 +92,10 @@ void* Allocate(size_t size) {
         WriteLog("MEM: new(%ld) failed.", static_cast<long>(size));
     }
     return block;
+}
+
+void* Allocate(size_t size) {
+    return Counted(std::malloc(size ? size : 1), size);
 }
 
 // `caller` is where the operator returns to: a library's static destructor
@@ -113,21 +116,13 @@ void Release(void* block, const void* caller) {
 }  // namespace
 
 void* AllocateZeroed(size_t count, size_t size) {
-    void* block = count && size ? std::calloc(count, size) : nullptr;
+    if (!count || !size) return nullptr;
     // calloc checks count * size for overflow itself.
-    if (!pc::ProgramAllocation()) return block;
-    if (block) {
-        ++LiveAllocations;
-    } else if (count && size) {
-        WriteLog("MEM: new(%ld) failed.", static_cast<long>(count * size));
-    }
-    return block;
+    return Counted(std::calloc(count, size), count * size);
 }
 
 void ReleaseZeroed(void* block) {
-    if (!block) return;
-    std::free(block);
-    if (pc::ProgramAllocation()) --LiveAllocations;
+    if (block) Release(block, nullptr);
 }
 
 StartTimeRecord StartTime = TakeStartTime();

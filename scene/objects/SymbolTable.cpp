@@ -61,9 +61,7 @@ void SymbolTable::NameIndex::Insert(Node* node) {
     if (!slots || (used + 1) * 2 > mask + 1) Grow();
     const char* text = node->GetName();
     const size_t hash = Hash(text);
-    size_t i = hash & mask;
-    while (slots[i].node) i = (i + 1) & mask;
-    slots[i] = Slot{hash, text, node};
+    slots[FreeSlot(hash)] = Slot{hash, text, node};
     ++used;
 }
 
@@ -103,12 +101,15 @@ void SymbolTable::NameIndex::Grow() {
     slots = grown;
     mask = count - 1;
     for (size_t k = 0; k < oldCount; ++k) {
-        if (!old[k].node) continue;
-        size_t i = old[k].hash & mask;
-        while (slots[i].node) i = (i + 1) & mask;
-        slots[i] = old[k];
+        if (old[k].node) slots[FreeSlot(old[k].hash)] = old[k];
     }
     std::free(old);
+}
+
+size_t SymbolTable::NameIndex::FreeSlot(size_t hash) const {
+    size_t i = hash & mask;
+    while (slots[i].node) i = (i + 1) & mask;
+    return i;
 }
 
 // ---- The table -----------------------------------------------------------------------

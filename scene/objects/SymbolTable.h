@@ -103,6 +103,8 @@ private:
         };
         static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
         void Grow();
+        // The first free slot of the hash's probe.
+        size_t FreeSlot(size_t hash) const;
 
         Slot* slots = nullptr;
         size_t mask = 0;  // the slot count less 1, a power of two less 1

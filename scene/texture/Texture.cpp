@@ -660,10 +660,10 @@ bool TextureList::Load(DataFile& stream, std::vector<Renamed>* renamed) {
     auto name = [&](Texture* t) {
         if (!named.emplace(std::string_view(t->GetName()), t).second) shared = true;
     };
-    for (Texture* t = GetFirst(); t; t = GetNext(t)) name(t);
     std::unordered_set<const Texture*> before;
-    if (renamed) {
-        for (Texture* t = GetFirst(); t; t = GetNext(t)) before.insert(t);
+    for (Texture* t = GetFirst(); t; t = GetNext(t)) {
+        name(t);
+        if (renamed) before.insert(t);
     }
     for (uint16_t k = 0; k < textures; ++k) {
         auto* t = new (std::nothrow) Texture(Texture::kPlain, Texture::NoOwner());

@@ -28,6 +28,19 @@ using programtest::RunResult;
 
 class ProgramScaleTest : public apptest::AppTest {
 protected:
+    // The work directory of the runs, made when first asked for.
+    std::filesystem::path Work() {
+        const std::filesystem::path work(home.Host("work"));
+        std::filesystem::create_directories(work);
+        return work;
+    }
+    // The scene in the test's memory, saved into the work directory.
+    int32_t SaveWork(const char* name) {
+        DataFile file;
+        const std::string path = uitest::DosPathOf(Work() / name);
+        file.SetName(path.c_str());
+        return SaveScene(*control, file);
+    }
     ProgramHome home;
 };
 
@@ -58,11 +71,7 @@ TEST_F(ProgramScaleTest, FiftyThousandBoxesAreAllCountedAndShown) {
     const std::string here = home.Host("counts-here.png");
     ASSERT_TRUE(pc::WriteScreenPng(here.c_str()));
 
-    std::filesystem::create_directories(std::filesystem::path(home.Host("work")));
-    DataFile file;
-    const std::string path = uitest::DosPathOf(std::filesystem::path(home.Host("work/BOXES.MDL")));
-    file.SetName(path.c_str());
-    ASSERT_EQ(SaveScene(*control, file), kSceneFileSuccess);
+    ASSERT_EQ(SaveWork("BOXES.MDL"), kSceneFileSuccess);
     StopApp();
 
     const RunResult run =
@@ -89,14 +98,6 @@ TEST_F(ProgramScaleTest, FiftyThousandBoxesAreAllCountedAndShown) {
 
 TEST_F(ProgramScaleTest, AFullSceneRefusesAMergeAndKeepsItsViewsAndTextures) {
     StartApp(uitest::k800x600x256);
-    const std::filesystem::path work = std::filesystem::path(home.Host("work"));
-    std::filesystem::create_directories(work);
-    auto save = [&](const char* name) {
-        DataFile file;
-        const std::string path = uitest::DosPathOf(work / name);
-        file.SetName(path.c_str());
-        return SaveScene(*control, file);
-    };
     auto gold = [] {
         auto* t = new Texture(Texture::kPlain, Texture::NoOwner());
         t->SetName("Gold");
@@ -110,7 +111,7 @@ TEST_F(ProgramScaleTest, AFullSceneRefusesAMergeAndKeepsItsViewsAndTextures) {
     RenderRegion.left = 250;
     control->GetView(0)->SetOrigin(500, 500, 0);
     control->GetView(0)->SetSize(2, 2, 2);
-    ASSERT_EQ(save("NUGGET.MDL"), kSceneFileSuccess);
+    ASSERT_EQ(SaveWork("NUGGET.MDL"), kSceneFileSuccess);
     StopApp();
 
     // The scene: as many boxes as the list holds, the first of them gold.
@@ -123,7 +124,7 @@ TEST_F(ProgramScaleTest, AFullSceneRefusesAMergeAndKeepsItsViewsAndTextures) {
         box->SetTranslate(Vector(i % 256, i / 256, 0));
         if (i == 0) box->SetTexture(ours);
     }
-    ASSERT_EQ(save("FULL.MDL"), kSceneFileSuccess);
+    ASSERT_EQ(SaveWork("FULL.MDL"), kSceneFileSuccess);
     StopApp();
 
     // Once loaded and saved as it is: the scene as the program writes it,
@@ -150,12 +151,11 @@ TEST_F(ProgramScaleTest, AFullSceneRefusesAMergeAndKeepsItsViewsAndTextures) {
 }
 
 // A mesh of a million separate triangles, read at start-up into the store
-// of the Part's sizes (no MEMORYUSE): it does not fit, so it is left out of
+// of the default sizes (no MEMORYUSE): it does not fit, so it is left out of
 // the views, and no store is written or read past its end.
 TEST_F(ProgramScaleTest, AMillionTriangleMeshAtStartUpIsLeftOutOfASmallStore) {
     constexpr int kTriangles = 1000000;
-    const std::filesystem::path work = std::filesystem::path(home.Host("work"));
-    std::filesystem::create_directories(work);
+    const std::filesystem::path work = Work();
     {
         std::ofstream raw(work / "BIG.RAW");
         raw << "0 0 0 1 0 0 0 1 0\n";
@@ -166,10 +166,7 @@ TEST_F(ProgramScaleTest, AMillionTriangleMeshAtStartUpIsLeftOutOfASmallStore) {
     ASSERT_TRUE(mesh->SetRawFile(rawPath.c_str()));
     ASSERT_TRUE(mesh->ReadRaw(rawPath.c_str()));
     AddObject<Cube>("Cube001");
-    DataFile file;
-    const std::string path = uitest::DosPathOf(work / "MESH.MDL");
-    file.SetName(path.c_str());
-    ASSERT_EQ(SaveScene(*control, file), kSceneFileSuccess);
+    ASSERT_EQ(SaveWork("MESH.MDL"), kSceneFileSuccess);
     StopApp();
     {
         // Each triangle on its own, so that all its edges are shown.

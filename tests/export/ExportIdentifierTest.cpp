@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <set>
 #include <string>
@@ -39,6 +40,18 @@ protected:
         camera->SetLookAt(Vector(0, 0, 0));
         camera->SetAngle(40);
         SceneCameras.Add(camera);
+    }
+    // Exports for each raytracer and hands over the scene file and the
+    // include file it wrote.
+    void ForEachWrittenFile(const std::function<void(const std::string& file, std::string text)>& check) {
+        for (bool polyray : {false, true}) {
+            if (polyray) UsePolyray();
+            ASSERT_TRUE(Export());
+            for (const std::string& file : {std::string(polyray ? "SCENE.PI" : "SCENE.POV"), std::string("scene.inc")}) {
+                SCOPED_TRACE(file);
+                check(file, Out(file));
+            }
+        }
     }
 };
 
@@ -131,19 +144,13 @@ TEST_F(ExportIdentifierTest, ControlCharactersStayOutOfComments) {
     camera->SetLookAtLink(ball);
     SceneCameras.Add(camera);
     AddLightAndCamera();
-    for (bool polyray : {false, true}) {
-        if (polyray) UsePolyray();
-        ASSERT_TRUE(Export());
-        for (const std::string& file : {std::string(polyray ? "SCENE.PI" : "SCENE.POV"), std::string("scene.inc")}) {
-            std::string text = Out(file);
-            SCOPED_TRACE(file);
-            EXPECT_EQ(text.find('\r'), std::string::npos);
-            // Every line that starts like a name's continuation is gone.
-            for (const char* broken : {"\nsphere\n", "\nsphere { 0, 9 }", "\nside", "\n'"}) {
-                EXPECT_EQ(text.find(broken), std::string::npos) << broken << "\n" << text;
-            }
+    ASSERT_NO_FATAL_FAILURE(ForEachWrittenFile([](const std::string&, const std::string& text) {
+        EXPECT_EQ(text.find('\r'), std::string::npos);
+        // Every line that starts like a name's continuation is gone.
+        for (const char* broken : {"\nsphere\n", "\nsphere { 0, 9 }", "\nside", "\n'"}) {
+            EXPECT_EQ(text.find(broken), std::string::npos) << broken << "\n" << text;
         }
-    }
+    }));
     ExportTarget = kExportPovray;
     ASSERT_TRUE(Export());
     ExpectGoBatRenders("SCENE");
@@ -165,16 +172,11 @@ TEST_F(ExportIdentifierTest, NumbersThatAreNotFiniteAreWrittenAsZeroAndLoggedOnc
     lamp->SetTranslate(Vector(inf, 0, 5));
     Add(new ObjRef(ball), "Copy");
     AddLightAndCamera();
-    for (bool polyray : {false, true}) {
-        if (polyray) UsePolyray();
-        ASSERT_TRUE(Export());
-        for (const std::string& file : {std::string(polyray ? "SCENE.PI" : "SCENE.POV"), std::string("scene.inc")}) {
-            std::string text = Out(file);
-            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            EXPECT_EQ(text.find("nan"), std::string::npos) << file << "\n" << text;
-            EXPECT_EQ(text.find("inf"), std::string::npos) << file << "\n" << text;
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(ForEachWrittenFile([](const std::string& file, std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(text.find("nan"), std::string::npos) << file << "\n" << text;
+        EXPECT_EQ(text.find("inf"), std::string::npos) << file << "\n" << text;
+    }));
     const std::string log = dir.Read("ZOBRA.ERR");
     EXPECT_EQ(Count(log, "not finite numbers written as 0"), 2u) << log;
     ExportTarget = kExportPovray;

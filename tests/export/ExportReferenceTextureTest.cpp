@@ -34,6 +34,19 @@ protected:
         camera->SetAngle(45);
         SceneCameras.Add(camera);
     }
+    // The scene's textures of the picture tests.
+    struct Colours {
+        Texture* blueTiles;
+        Texture* red;
+        Texture* greenTiles;
+    };
+    Colours AddColours() {
+        const Colours c{TextureOfKind(exporttest::kTiledTexture, "Blue", 0.1, 0.2, 0.9),
+                        TextureOfKind(exporttest::kSolidTexture, "Red", 0.9, 0.1, 0.1),
+                        TextureOfKind(exporttest::kTiledTexture, "Green", 0.1, 0.9, 0.1)};
+        for (Texture* t : {c.blueTiles, c.red, c.greenTiles}) SceneTextures.Append(t);
+        return c;
+    }
     // Target kind a with a reference of kind b, for every pair: targets in a
     // row of their kind, the references above them.
     void BuildEveryPair() {
@@ -112,10 +125,7 @@ TEST_F(ExportReferenceTextureTest, PolyrayGivesEveryReferenceItsOwnTexture) {
 // The colours: a tiled blue target under a red reference, a red target under
 // a tiled green reference; LOCAL textures stay with their objects.
 TEST_F(ExportReferenceTextureTest, ThePictureShowsEachReferencesOwnColour) {
-    Texture* blueTiles = TextureOfKind(exporttest::kTiledTexture, "Blue", 0.1, 0.2, 0.9);
-    Texture* red = TextureOfKind(exporttest::kSolidTexture, "Red", 0.9, 0.1, 0.1);
-    Texture* greenTiles = TextureOfKind(exporttest::kTiledTexture, "Green", 0.1, 0.9, 0.1);
-    for (Texture* t : {blueTiles, red, greenTiles}) SceneTextures.Append(t);
+    const auto [blueTiles, red, greenTiles] = AddColours();
     auto* left = Add(new Sphere(1), "Left");
     left->SetScale(Vector(0.8, 0.8, 0.8));
     left->SetTranslate(Vector(-3.6, 0, 0));
@@ -140,10 +150,7 @@ TEST_F(ExportReferenceTextureTest, ThePictureShowsEachReferencesOwnColour) {
 // References of references: each shows the nearest texture along its chain,
 // its own first, and the file parses whatever the kinds.
 TEST_F(ExportReferenceTextureTest, AReferenceOfAReferenceShowsTheNearestTexture) {
-    Texture* blueTiles = TextureOfKind(exporttest::kTiledTexture, "Blue", 0.1, 0.2, 0.9);
-    Texture* red = TextureOfKind(exporttest::kSolidTexture, "Red", 0.9, 0.1, 0.1);
-    Texture* greenTiles = TextureOfKind(exporttest::kTiledTexture, "Green", 0.1, 0.9, 0.1);
-    for (Texture* t : {blueTiles, red, greenTiles}) SceneTextures.Append(t);
+    const auto [blueTiles, red, greenTiles] = AddColours();
     auto* ball = Add(new Sphere(1), "Ball");
     ball->SetScale(Vector(0.7, 0.7, 0.7));
     ball->SetTranslate(Vector(-4.2, 0, 0));
